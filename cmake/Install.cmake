@@ -1,8 +1,9 @@
 # What `cmake --install` puts on a machine.
 #
-# Linux (GNUInstallDirs): bin/tellan, the stand-in imaging library in a
-# private folder of the program, the shipped message files, a settings store in
-# <sysconfdir>/tellan that points at them, and the manual page.
+# Linux (GNUInstallDirs): bin/tellan, the stand-in imaging library and the
+# message-file module in a private folder of the program, the shipped message
+# files, a settings store in <sysconfdir>/tellan that points at them, and the
+# manual page.
 #
 # Windows: the layout of the zip the product's installer takes its files from:
 # tellan.exe, messages\, the stand-in VSLIB.dll in VSLIB\ (the product ships
@@ -29,14 +30,17 @@ if(WIN32)
   return()
 endif()
 
-# The library is the program's own, not one for other programs to link, so it
-# stays out of the linker's search path and the program finds it by RUNPATH.
+# The library and the module are the program's own, not for other programs to
+# link, so they stay out of the linker's search path and the program finds
+# them by RUNPATH.
 set(tellan_private_libdir ${CMAKE_INSTALL_LIBDIR}/tellan)
 file(RELATIVE_PATH tellan_bin_to_lib
   /${CMAKE_INSTALL_BINDIR} /${tellan_private_libdir})
 set_target_properties(tellan PROPERTIES INSTALL_RPATH "$ORIGIN/${tellan_bin_to_lib}")
 install(TARGETS tellan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vslib LIBRARY DESTINATION ${tellan_private_libdir})
+# The message-file module, loaded by the program when it reads a message file.
+install(TARGETS tellan_xml_module LIBRARY DESTINATION ${tellan_private_libdir})
 
 set(TELLAN_INSTALL_FOLDER ${CMAKE_INSTALL_FULL_DATADIR}/tellan)
 install(FILES ${tellan_message_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/tellan/messages)

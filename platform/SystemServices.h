@@ -40,13 +40,16 @@ class SystemProcess : public ProcessApi {
   bool RunsUnderWow64() override;
 };
 
+// Windows: GetUserDefaultLCID. Linux: the locale the environment names,
+// mapped by ICU in the message-file module (posix/XmlModule.h).
 class SystemLocale : public LocaleApi {
  public:
   std::uint32_t GetUserDefaultLCID() override;
 };
 
 // Windows: the system's MSXML document component, created through COM.
-// Linux: libxml2.
+// Linux: libxml2, in the message-file module loaded on first use
+// (posix/XmlModule.h); null when the module cannot be loaded.
 class SystemXmlParser : public XmlApi {
  public:
   std::unique_ptr<XmlDocument> CreateDocument() override;

@@ -1,11 +1,9 @@
-#include <clocale>
-
 #include "framework/WinApp.h"
 #include "platform/Services.h"
 
 int main(int argc, char** argv) {
+  // Among other things, texts will be shown in the code page of the user's
+  // locale, taken up when the first one is converted.
   platform::PrepareProcess();
-  // Texts are shown in the code page of the user's locale.
-  std::setlocale(LC_ALL, "");
   return AfxWinMain(argc, argv);
 }

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "platform/MessageFileLimits.h"
-#include "platform/SystemServices.h"
+#include "platform/posix/LibXmlServices.h"
 #include "platform/posix/RegularFile.h"
-#include "platform/posix/TextConversion.h"
+#include "platform/posix/Utf16Text.h"
 #include "platform/posix/XmlTree.h"
 
 namespace platform {
@@ -133,7 +133,7 @@ class LibXmlDocument : public XmlDocument {
 
 }  // namespace
 
-std::unique_ptr<XmlDocument> SystemXmlParser::CreateDocument() {
+std::unique_ptr<XmlDocument> LibXmlParser::CreateDocument() {
   xmlInitParser();
   return std::make_unique<LibXmlDocument>();
 }

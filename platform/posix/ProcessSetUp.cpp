@@ -1,8 +1,12 @@
 #include "platform/Services.h"
 #include "platform/posix/StopSignals.h"
+#include "platform/posix/UserLocale.h"
 
 namespace platform {
 
-void PrepareProcess() { InstallStopSignalHandlers(); }
+void PrepareProcess() {
+  InstallStopSignalHandlers();
+  TakeUpUserLocaleOnFirstText();
+}
 
 }  // namespace platform

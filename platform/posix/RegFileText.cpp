@@ -1,11 +1,10 @@
 #include "platform/posix/RegFileText.h"
 
-#include <langinfo.h>
-
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/posix/TextConversion.h"
+#include "platform/posix/UserLocale.h"
 
 namespace platform {
 namespace {
@@ -108,7 +107,7 @@ std::u32string DecodeUtf16LeText(const std::string& bytes) { return DecodeUtf16L
 std::string NarrowFromRegFileText(const std::u32string& text) {
   std::string out;
   out.reserve(text.size());
-  CodeSetEncoder encoder(nl_langinfo(CODESET));
+  CodeSetEncoder encoder(ProcessCodeSet());
   for (char32_t c : text) {
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));

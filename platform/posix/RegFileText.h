@@ -18,7 +18,7 @@ std::u32string DecodeRegFileText(const std::string& bytes);
 // string values; an odd last byte is no character.
 std::u32string DecodeUtf16LeText(const std::string& bytes);
 
-// Encodes characters in the code page of the process (nl_langinfo(CODESET));
+// Encodes characters in the code page of the process (ProcessCodeSet());
 // escaped raw bytes are written back as they were, and a character that the
 // code page cannot hold becomes '?'.
 std::string NarrowFromRegFileText(const std::u32string& text);

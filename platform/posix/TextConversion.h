@@ -1,5 +1,6 @@
-// Conversions between the parser's UTF-8, the DOM's UTF-16 and the narrow
-// code pages of the process's locale.
+// From the DOM's UTF-16 to the narrow code sets of the process's locale. Only
+// ICU's header-only UTF-16 macros are used here: the program itself does not
+// load ICU.
 #ifndef TELLAN_PLATFORM_POSIX_TEXTCONVERSION_H
 #define TELLAN_PLATFORM_POSIX_TEXTCONVERSION_H
 
@@ -9,13 +10,6 @@
 #include <string>
 
 namespace platform {
-
-// UTF-8 as libxml2 delivers it; an ill-formed sequence becomes U+FFFD.
-std::u16string WideFromUtf8(const char* text, std::size_t length);
-
-// UTF-16 as UTF-8, for comparing with what libxml2 holds; a lone surrogate
-// becomes U+FFFD.
-std::string Utf8FromWide(const std::u16string& text);
 
 // Encodes characters one at a time in an iconv code set. Each character stands
 // alone, with no shift state carried over to the next, so that encoded

@@ -1,9 +1,10 @@
 #include "platform/posix/Utf8FromLocale.h"
 
 #include <iconv.h>
-#include <langinfo.h>
 
 #include <cerrno>
+
+#include "platform/posix/UserLocale.h"
 
 namespace platform {
 namespace {
@@ -37,6 +38,6 @@ std::string Utf8FromCodeSet(const std::string& text, const char* codeSet) {
   return out;
 }
 
-std::string Utf8FromLocale(const std::string& text) { return Utf8FromCodeSet(text, nl_langinfo(CODESET)); }
+std::string Utf8FromLocale(const std::string& text) { return Utf8FromCodeSet(text, ProcessCodeSet()); }
 
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace platform {
 // does not define becomes U+FFFD, so the result is always valid UTF-8.
 std::string Utf8FromCodeSet(const std::string& text, const char* codeSet);
 
-// text, in the code set of the process's locale (nl_langinfo(CODESET)), as UTF-8.
+// text, in the code set of the process's locale (ProcessCodeSet()), as UTF-8.
 std::string Utf8FromLocale(const std::string& text);
 
 }  // namespace platform

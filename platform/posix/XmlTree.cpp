@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/posix/TextConversion.h"
+#include "platform/posix/Utf16Text.h"
 
 namespace platform {
 namespace {

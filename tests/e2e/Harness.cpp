@@ -64,13 +64,14 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 [[noreturn]] void ExecTellan(const RunOptions& options, const std::map<std::string, std::string>& env) {
   if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
-  std::vector<std::string> args{TELLAN_PROGRAM};
+  const std::string program = options.program.empty() ? TELLAN_PROGRAM : options.program;
+  std::vector<std::string> args{program};
   args.insert(args.end(), options.args.begin(), options.args.end());
   std::vector<std::string> envStrings;
   for (const auto& [name, value] : env) envStrings.push_back(name + "=" + value);
   std::vector<char*> argv = Pointers(args);
   std::vector<char*> envp = Pointers(envStrings);
-  execve(TELLAN_PROGRAM, argv.data(), envp.data());
+  execve(program.c_str(), argv.data(), envp.data());
   _exit(127);
 }
 

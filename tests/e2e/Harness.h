@@ -35,6 +35,7 @@ struct RunOptions {
   // On top of the defaults below; an empty value removes a variable.
   std::map<std::string, std::string> env;
   std::string workingDirectory;            // empty: the current one
+  std::string program;                     // empty: the program of this build
   bool withTerminal = true;
   // Called while each box is shown, before it is dismissed.
   std::function<void(const ShownBox&)> whileShown;

@@ -14,7 +14,7 @@
 #include "messages/BuiltInMessages.h"
 #include "messages/MsgCatalog.h"
 #include "platform/Services.h"
-#include "platform/SystemServices.h"
+#include "platform/posix/LibXmlServices.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::setlocale(LC_ALL, "C.UTF-8");
   static NoRegistry registry;
   static JapaneseUser locale;
-  static platform::SystemXmlParser xml;
+  static platform::LibXmlParser xml;
   platform::GetServices().registry = &registry;
   platform::GetServices().locale = &locale;
   platform::GetServices().xml = &xml;

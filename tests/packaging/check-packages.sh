@@ -61,6 +61,7 @@ done
 expected_files="etc/tellan/registry.reg
 usr/bin/tellan
 usr/lib/$multiarch/tellan/libVSLIB.so
+usr/lib/$multiarch/tellan/tellan-xml.so
 usr/share/doc/tellan/changelog.gz
 usr/share/doc/tellan/copyright
 usr/share/man/man1/tellan.1.gz

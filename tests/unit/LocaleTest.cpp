@@ -9,6 +9,7 @@
 
 #include "platform/SystemServices.h"
 #include "platform/posix/TextConversion.h"
+#include "platform/posix/Utf16Text.h"
 
 namespace {
 

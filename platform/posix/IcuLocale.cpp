@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/SystemServices.h"
+#include "platform/posix/LibXmlServices.h"
 
 namespace platform {
 namespace {
@@ -36,7 +36,7 @@ bool IsPosixLocale(const char* locale) {
 
 }  // namespace
 
-std::uint32_t SystemLocale::GetUserDefaultLCID() {
+std::uint32_t IcuLocale::GetUserDefaultLCID() {
   const char* requested = RequestedLocale();
   if (IsPosixLocale(requested)) return kLocaleInvariant;
 

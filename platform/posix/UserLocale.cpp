@@ -1,0 +1,28 @@
+#include "platform/posix/UserLocale.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+
+namespace platform {
+namespace {
+
+enum class LocaleChoice { kLeftAlone, kPending, kTaken };
+LocaleChoice g_choice = LocaleChoice::kLeftAlone;
+
+}  // namespace
+
+void TakeUpUserLocaleOnFirstText() {
+  if (g_choice == LocaleChoice::kLeftAlone) g_choice = LocaleChoice::kPending;
+}
+
+const char* ProcessCodeSet() {
+  // The program is single-threaded, so a plain flag does.
+  if (g_choice == LocaleChoice::kPending) {
+    std::setlocale(LC_ALL, "");
+    g_choice = LocaleChoice::kTaken;
+  }
+  return nl_langinfo(CODESET);
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// The narrow interface between the program and its message-file module,
+// tellan-xml.so, which holds everything that needs libxml2 and ICU. The
+// program loads the module when it first reads a message file (or asks for
+// the user's locale identifier, which only serves that), so a run that shows
+// no box never maps either library.
+//
+// Only C types cross: each side keeps its own C++ runtime, and the program's
+// is linked in statically. Handles belong to the module and are given back
+// through their release function; texts come out through a sink that copies
+// them before the call returns.
+#ifndef TELLAN_PLATFORM_POSIX_XMLMODULE_H
+#define TELLAN_PLATFORM_POSIX_XMLMODULE_H
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+
+// Raised whenever a function below changes its meaning or signature.
+constexpr unsigned kTellanXmlModuleVersion = 1;
+
+// The file name the program opens through its RUNPATH: beside the program in
+// the build tree, in its private library folder once installed.
+#define TELLAN_XML_MODULE_FILE "tellan-xml.so"
+#define TELLAN_XML_MODULE_ENTRY "TellanXmlModuleEntry"
+
+struct TellanXmlDocument;
+struct TellanXmlNodeList;
+struct TellanXmlNode;
+
+typedef void (*TellanTextSink)(void* context, const char16_t* text, std::size_t length);
+
+// The calls mirror platform::XmlDocument, XmlNodeList, XmlNode and LocaleApi;
+// a null handle stands where those return null, a zero int for false.
+struct TellanXmlModule {
+  unsigned version;
+  TellanXmlDocument* (*createDocument)();
+  void (*releaseDocument)(TellanXmlDocument* document);
+  int (*load)(TellanXmlDocument* document, const char* path);
+  TellanXmlNodeList* (*getElementsByTagName)(TellanXmlDocument* document, const char16_t* name,
+                                             std::size_t length);
+  void (*releaseNodeList)(TellanXmlNodeList* list);
+  long (*length)(const TellanXmlNodeList* list);
+  TellanXmlNode* (*item)(const TellanXmlNodeList* list, long index);
+  void (*releaseNode)(TellanXmlNode* node);
+  void (*nodeName)(const TellanXmlNode* node, TellanTextSink sink, void* context);
+  void (*textContent)(const TellanXmlNode* node, TellanTextSink sink, void* context);
+  TellanXmlNodeList* (*childNodes)(const TellanXmlNode* node);
+  int (*getAttribute)(const TellanXmlNode* node, const char16_t* name, std::size_t length,
+                      TellanTextSink sink, void* context);
+  std::uint32_t (*userDefaultLcid)();
+};
+
+// The one symbol the module exports.
+typedef const TellanXmlModule* (*TellanXmlModuleEntryFunction)();
+}
+
+#endif
