@@ -19,8 +19,9 @@ extern "C" {
 // Raised whenever a function below changes its meaning or signature.
 constexpr unsigned kTellanXmlModuleVersion = 1;
 
-// The file name the program opens through its RUNPATH: beside the program in
-// the build tree, in its private library folder once installed.
+// The file the program looks for in its library search path (RUNPATH first):
+// beside the program in the build tree, in its private library folder once
+// installed.
 #define TELLAN_XML_MODULE_FILE "tellan-xml.so"
 #define TELLAN_XML_MODULE_ENTRY "TellanXmlModuleEntry"
 
