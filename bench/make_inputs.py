@@ -31,7 +31,8 @@ def message_file(path, cultures, wanted_lcid):
         # Neither neutral nor the user's: every one of them is looked at.
         for index in range(cultures - 1):
             out.write(culture(0x10000 + index, f"Culture {index}"))
-        out.write(culture(wanted_lcid, MESSAGES["MsgBoxTitle"]))
+        # A title of its own, so that a box in the built-in texts is told apart.
+        out.write(culture(wanted_lcid, f"{MESSAGES['MsgBoxTitle']} {wanted_lcid:04X}"))
         out.write("</Messages>\n")
 
 

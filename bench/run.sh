@@ -29,12 +29,13 @@ prepare() {
   cmake -S "$root" -B "$out/release" -DCMAKE_BUILD_TYPE=Release -DTELLAN_BUILD_TESTS=OFF >/dev/null
   cmake --build "$out/release" -j2 --target tellan vslib >/dev/null
 
-  # The program loads libVSLIB.so from its own folder first, so a copy of it
-  # beside the do-nothing library runs with that one.
+  # The program loads libVSLIB.so (and its message-file module) from its own
+  # folder first, so a copy of it beside the do-nothing library runs with
+  # that one.
   mkdir -p "$out/null" "$out/work"
   gcc -O2 -shared -fPIC -fvisibility=hidden -Wl,-soname,libVSLIB.so \
     -o "$out/null/libVSLIB.so" "$root/bench/NullImagingLibrary.c"
-  cp "$out/release/bin/tellan" "$out/null/tellan"
+  cp "$out/release/bin/tellan" "$out/release/bin/tellan-xml.so" "$out/null/"
   gcc -O2 -o "$out/minimal" "$root/bench/Minimal.c"
 
   if [[ ! -f $out/inputs/cultures-10000.xml || $root/bench/make_inputs.py -nt $out/inputs/cultures-10000.xml ]]; then
@@ -96,7 +97,7 @@ measure() {
     export TELLAN_REGISTRY_FILE=$inputs/cultures-$cultures.reg
     # The box must come from the last culture, the user's.
     cp "$inputs/empty.txt" "$work/empty.txt"
-    "$out/null/tellan" fcc "$work/empty.txt" 2>&1 | grep -q "Ordex Vistello (MRV)" ||
+    "$out/null/tellan" fcc "$work/empty.txt" 2>&1 | grep -q "Ordex Vistello (MRV) 0409" ||
       { echo "the box of $cultures cultures does not show the user's culture" >&2; exit 1; }
     compare "box-from-$cultures-cultures" "$target" "cp $inputs/empty.txt $work/empty.txt" \
       "$out/null/tellan fcc $work/empty.txt" "xmllint --noout $inputs/cultures-$cultures.xml" "xmllint --noout"

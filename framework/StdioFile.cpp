@@ -24,8 +24,10 @@ BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags) {
 }
 
 BOOL CStdioFile::ReadString(CString& rString) {
-  rString.clear();
-  if (!m_reader) return FALSE;
+  if (!m_reader) {
+    rString.clear();
+    return FALSE;
+  }
   long error = 0;
   switch (m_reader->ReadLine(rString, &error)) {
     case TextModeReader::Result::Line:

@@ -9,7 +9,7 @@ constexpr char kCtrlZ = 0x1A;
 }
 
 TextModeReader::TextModeReader(platform::OpenFile& file)
-    : m_file(file), m_buffer(new char[kReadSize]) {}
+    : m_file(file), m_fileSize(file.SizeHint()), m_buffer(new char[kReadSize]) {}
 
 TextModeReader::~TextModeReader() = default;
 
@@ -23,6 +23,7 @@ bool TextModeReader::Fill(long* error) {
     return true;
   }
   m_len = static_cast<std::size_t>(got);
+  m_readSoFar += m_len;
   // Neither the end-of-file byte nor anything after it is read, so the file
   // is not read any further either.
   if (const void* ctrlZ = std::memchr(m_buffer.get(), kCtrlZ, m_len)) {
@@ -32,7 +33,21 @@ bool TextModeReader::Fill(long* error) {
   return true;
 }
 
-TextModeReader::Result TextModeReader::ReadLine(std::string& line, long* error) {
+void TextModeReader::MakeRoomForLongLine(std::string& line, std::size_t adding) const {
+  const std::size_t held = line.size() + adding;
+  if (held <= kReadSize || m_fileSize < 0) return;
+  // The rest of the line can be no longer than what is left of the file (and
+  // the pending CR). A file that grew since it was opened only means that
+  // the string grows as usual.
+  const std::uint64_t size = static_cast<std::uint64_t>(m_fileSize);
+  const std::uint64_t left = size > m_readSoFar ? size - m_readSoFar : 0;
+  if (left > line.max_size() - held - 1) return;
+  const std::size_t wanted = held + static_cast<std::size_t>(left) + 1;
+  // Never asked for less than it has: that may shrink it, which is a copy.
+  if (wanted > line.capacity()) line.reserve(wanted);
+}
+
+TextModeReader::Result TextModeReader::ReadLineAcrossReads(std::string& line, long* error) {
   line.clear();
   for (;;) {
     if (m_pos == m_len) {
@@ -71,6 +86,7 @@ TextModeReader::Result TextModeReader::ReadLine(std::string& line, long* error) 
       m_pendingCr = true;
       --length;
     }
+    MakeRoomForLongLine(line, length);
     line.append(start, length);
     m_pos = m_len;
   }

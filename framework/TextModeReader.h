@@ -5,6 +5,8 @@
 #define TELLAN_FRAMEWORK_TEXTMODEREADER_H
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -30,14 +32,39 @@ class TextModeReader {
   // Reads the next line into line (emptied first). An empty line gives Line
   // with an empty string; only the end of the file gives EndOfFile. On Error
   // *error holds the system's error number.
-  Result ReadLine(std::string& line, long* error);
+  Result ReadLine(std::string& line, long* error) {
+    // Most lines lie whole in the buffer with no CR pending: those take this
+    // short path, inlined into the caller's loop.
+    if (m_pos < m_len && !m_pendingCr) {
+      const char* start = m_buffer.get() + m_pos;
+      if (const void* lf = std::memchr(start, '\n', m_len - m_pos)) {
+        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+        m_pos += length + 1;
+        if (length > 0 && start[length - 1] == '\r') --length;
+        line.clear();
+        line.append(start, length);
+        return Result::Line;
+      }
+    }
+    return ReadLineAcrossReads(line, error);
+  }
 
  private:
+  // Every other line: one that goes on in the next read, one after a CR at
+  // the end of a read, and the end of the file.
+  Result ReadLineAcrossReads(std::string& line, long* error);
+
   // Refills the buffer; false on a read error. Sets m_atEnd at the end of
   // the file or at a 0x1A, keeping only the bytes before it.
   bool Fill(long* error);
 
+  // A line that has outgrown one read is given room for the rest of the file
+  // at once, so that it is not copied from one allocation to the next.
+  void MakeRoomForLongLine(std::string& line, std::size_t adding) const;
+
   platform::OpenFile& m_file;
+  const std::int64_t m_fileSize;  // -1 when unknown
+  std::uint64_t m_readSoFar = 0;
   std::unique_ptr<char[]> m_buffer;
   std::size_t m_pos = 0;
   std::size_t m_len = 0;

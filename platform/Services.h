@@ -35,6 +35,9 @@ class OpenFile {
   // Reads up to size bytes. Returns the number read, 0 at the end of the
   // file, or -1 on a read error with the system's error number in *error.
   virtual std::ptrdiff_t Read(void* buffer, std::size_t size, long* error) = 0;
+  // The file's size in bytes when it was opened, or -1 where it is not known.
+  // Only a hint: it lets a reader hold a very long line in one allocation.
+  virtual std::int64_t SizeHint() const { return -1; }
 };
 
 class FileApi {

@@ -2,6 +2,7 @@
 // under an exclusive lock so that a list another process holds locked counts
 // as one that cannot be opened, nor deleted.
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,7 +29,10 @@ bool FitsPathBuffer(const char* path) {
 
 class PosixOpenFile : public OpenFile {
  public:
-  explicit PosixOpenFile(int fd) : m_fd(fd) {}
+  explicit PosixOpenFile(int fd) : m_fd(fd) {
+    struct stat info;
+    if (fstat(m_fd, &info) == 0) m_size = static_cast<std::int64_t>(info.st_size);
+  }
   ~PosixOpenFile() override { close(m_fd); }
   PosixOpenFile(const PosixOpenFile&) = delete;
   PosixOpenFile& operator=(const PosixOpenFile&) = delete;
@@ -43,8 +47,11 @@ class PosixOpenFile : public OpenFile {
     }
   }
 
+  std::int64_t SizeHint() const override { return m_size; }
+
  private:
   int m_fd;
+  std::int64_t m_size = -1;
 };
 
 }  // namespace

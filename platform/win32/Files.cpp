@@ -22,7 +22,10 @@ bool FitsPathBuffer(const char* path) {
 
 class Win32OpenFile : public OpenFile {
  public:
-  explicit Win32OpenFile(HANDLE handle) : m_handle(handle) {}
+  explicit Win32OpenFile(HANDLE handle) : m_handle(handle) {
+    LARGE_INTEGER size;
+    if (::GetFileSizeEx(m_handle, &size)) m_size = size.QuadPart;
+  }
   ~Win32OpenFile() override { ::CloseHandle(m_handle); }
   Win32OpenFile(const Win32OpenFile&) = delete;
   Win32OpenFile& operator=(const Win32OpenFile&) = delete;
@@ -37,8 +40,11 @@ class Win32OpenFile : public OpenFile {
     return -1;
   }
 
+  std::int64_t SizeHint() const override { return m_size; }
+
  private:
   HANDLE m_handle;
+  std::int64_t m_size = -1;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,10 +13,11 @@
 namespace {
 
 // Delivers bytes in chunks of a given size; fails after failAfter bytes.
+// Reports sizeHint as its size, which need not be the true one.
 class ChunkedFile : public platform::OpenFile {
  public:
-  ChunkedFile(std::string bytes, std::size_t chunk, long failAfter = -1)
-      : m_bytes(std::move(bytes)), m_chunk(chunk), m_failAfter(failAfter) {}
+  ChunkedFile(std::string bytes, std::size_t chunk, long failAfter = -1, std::int64_t sizeHint = -1)
+      : m_bytes(std::move(bytes)), m_chunk(chunk), m_failAfter(failAfter), m_sizeHint(sizeHint) {}
 
   std::ptrdiff_t Read(void* buffer, std::size_t size, long* error) override {
     const std::size_t limit = m_failAfter < 0 ? m_bytes.size() : static_cast<std::size_t>(m_failAfter);
@@ -29,15 +31,18 @@ class ChunkedFile : public platform::OpenFile {
     return static_cast<std::ptrdiff_t>(n);
   }
 
+  std::int64_t SizeHint() const override { return m_sizeHint; }
+
  private:
   std::string m_bytes;
   std::size_t m_chunk;
   long m_failAfter;
+  std::int64_t m_sizeHint;
   std::size_t m_pos = 0;
 };
 
-std::vector<std::string> ReadAll(const std::string& bytes, std::size_t chunk) {
-  ChunkedFile file(bytes, chunk);
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t chunk, std::int64_t sizeHint = -1) {
+  ChunkedFile file(bytes, chunk, -1, sizeHint);
   TextModeReader reader(file);
   std::vector<std::string> lines;
   std::string line;
@@ -103,8 +108,13 @@ TEST(TextModeReader, KeepsTheRulesAcrossItsOwnReads) {
       {"lines longer than a read", huge + "\r\n" + huge, {huge, huge}},
   };
   for (const ReaderCase& c : cases) {
+    const auto size = static_cast<std::int64_t>(c.bytes.size());
     for (std::size_t chunk : {kRead, kRead - 1, std::size_t{4096}, std::size_t{7}}) {
-      EXPECT_EQ(ReadAll(c.bytes, chunk), c.lines) << c.name << ", chunk " << chunk;
+      // The file's size lets a long line take its room at once; a wrong or
+      // unknown one (a file that changed since it was opened) changes nothing.
+      for (std::int64_t hint : {std::int64_t{-1}, size, std::int64_t{0}, size / 2, size + (1 << 20)}) {
+        EXPECT_EQ(ReadAll(c.bytes, chunk, hint), c.lines) << c.name << ", chunk " << chunk << ", size " << hint;
+      }
     }
   }
 }
