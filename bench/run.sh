@@ -37,6 +37,7 @@ prepare() {
     -o "$out/null/libVSLIB.so" "$root/bench/NullImagingLibrary.c"
   cp "$out/release/bin/tellan" "$out/release/bin/tellan-xml.so" "$out/null/"
   gcc -O2 -o "$out/minimal" "$root/bench/Minimal.c"
+  gcc -O2 -Wall -Werror -o "$out/line-by-line-floor" "$root/bench/LineByLineFloor.c" -ldl
 
   if [[ ! -f $out/inputs/cultures-10000.xml || $root/bench/make_inputs.py -nt $out/inputs/cultures-10000.xml ]]; then
     python3 "$root/bench/make_inputs.py" "$out/inputs" 0409
@@ -87,6 +88,10 @@ measure() {
   export VSLIB_JOB_DIR=$work/jobs
   compare list-1m-lines-null-library "<= 1.5x" "cp $inputs/lines-1m.txt $work/list.txt" \
     "$out/null/tellan fcc $work/list.txt" "wc -l $work/list.txt" "wc -l"
+  # What the same job costs when done as simply as it can be (in C, without
+  # the text-mode rules): how much of the ratio above is the job itself.
+  compare list-1m-lines-c-floor "(info)" "cp $inputs/lines-1m.txt $work/list.txt" \
+    "$out/line-by-line-floor $work/list.txt $out/null/libVSLIB.so" "wc -l $work/list.txt" "wc -l"
   compare list-1m-lines-stand-in "(info)" "cp $inputs/lines-1m.txt $work/list.txt" \
     "$out/release/bin/tellan fcc $work/list.txt" "wc -l $work/list.txt" "wc -l"
 

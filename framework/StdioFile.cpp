@@ -23,7 +23,7 @@ BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags) {
   return TRUE;
 }
 
-BOOL CStdioFile::ReadString(CString& rString) {
+BOOL CStdioFile::ReadStringAcrossReads(CString& rString) {
   if (!m_reader) {
     rString.clear();
     return FALSE;

@@ -45,10 +45,17 @@ class CStdioFile {
   BOOL Open(LPCSTR lpszFileName, UINT nOpenFlags);
   // Reads the next line without its LF. FALSE only at the end of the file;
   // a read error raises CFileException.
-  BOOL ReadString(CString& rString);
+  BOOL ReadString(CString& rString) {
+    // Inlined into the caller's loop for the lines that lie whole in the
+    // reader's buffer.
+    if (m_reader && m_reader->ReadLineInBuffer(rString)) return TRUE;
+    return ReadStringAcrossReads(rString);
+  }
   void Close();
 
  private:
+  BOOL ReadStringAcrossReads(CString& rString);
+
   std::unique_ptr<platform::OpenFile> m_file;
   std::unique_ptr<TextModeReader> m_reader;
   CString m_strFileName;

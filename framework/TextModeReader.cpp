@@ -49,6 +49,11 @@ void TextModeReader::MakeRoomForLongLine(std::string& line, std::size_t adding) 
 
 TextModeReader::Result TextModeReader::ReadLineAcrossReads(std::string& line, long* error) {
   line.clear();
+  // Lines are copied into a buffer that starts at the beginning of a page, as
+  // a block this large does: in a small heap block that straddles a page
+  // boundary, the copy of every line is a split store, which made reading a
+  // list of short lines half again as slow.
+  if (line.capacity() < kLineRoom) line.reserve(kLineRoom);
   for (;;) {
     if (m_pos == m_len) {
       if (m_atEnd) {

@@ -20,6 +20,10 @@ class TextModeReader {
   // line in pieces of 128 characters, but the pieces are joined before a
   // caller sees the line, so only whole lines are observable.
   static constexpr std::size_t kReadSize = 64 * 1024;
+  // Room given to the caller's line at its first read: large enough for the
+  // C library's heap (glibc's, and Windows' too) to map the block as pages of
+  // its own. Pages never touched cost no memory.
+  static constexpr std::size_t kLineRoom = 1024 * 1024;
 
   // The file must outlive the reader.
   explicit TextModeReader(platform::OpenFile& file);
@@ -33,20 +37,23 @@ class TextModeReader {
   // with an empty string; only the end of the file gives EndOfFile. On Error
   // *error holds the system's error number.
   Result ReadLine(std::string& line, long* error) {
-    // Most lines lie whole in the buffer with no CR pending: those take this
-    // short path, inlined into the caller's loop.
-    if (m_pos < m_len && !m_pendingCr) {
-      const char* start = m_buffer.get() + m_pos;
-      if (const void* lf = std::memchr(start, '\n', m_len - m_pos)) {
-        std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
-        m_pos += length + 1;
-        if (length > 0 && start[length - 1] == '\r') --length;
-        line.clear();
-        line.append(start, length);
-        return Result::Line;
-      }
-    }
-    return ReadLineAcrossReads(line, error);
+    return ReadLineInBuffer(line) ? Result::Line : ReadLineAcrossReads(line, error);
+  }
+
+  // Most lines lie whole in the buffer with no CR pending. Those this reads,
+  // inlined into the caller's loop, and returns true; for any other it
+  // returns false and has read nothing.
+  bool ReadLineInBuffer(std::string& line) {
+    if (m_pos >= m_len || m_pendingCr) return false;
+    const char* start = m_buffer.get() + m_pos;
+    const void* lf = std::memchr(start, '\n', m_len - m_pos);
+    if (lf == nullptr) return false;
+    std::size_t length = static_cast<std::size_t>(static_cast<const char*>(lf) - start);
+    m_pos += length + 1;
+    if (length > 0 && start[length - 1] == '\r') --length;
+    line.clear();
+    line.append(start, length);
+    return true;
   }
 
  private:
