@@ -59,25 +59,36 @@ TEST(MessageFileModule, IsLoadedOnlyWhenAMessageFileIsRead) {
   }
 }
 
-TEST(MessageFileModule, WithoutItTheBoxHasTheBuiltInTexts) {
-  Sandbox box;
-  // A copy of the program with its imaging library and without the module.
-  const std::string folder = box.Path("program");
-  std::filesystem::create_directory(folder);
+TEST(MessageFileModule, WithoutAUsableOneTheBoxHasTheBuiltInTexts) {
   const std::filesystem::path program(TELLAN_PROGRAM);
-  std::filesystem::copy_file(program, folder + "/tellan");
-  std::filesystem::copy_file(program.parent_path() / "libVSLIB.so", folder + "/libVSLIB.so");
   ASSERT_TRUE(std::filesystem::exists(program.parent_path() / "tellan-xml.so"));
+  struct Case {
+    const char* what;
+    const char* moduleBytes;  // null: no module file at all
+  };
+  const Case cases[] = {
+      {"no module", nullptr},
+      {"a module file that is no library", "not a shared object\n"},
+  };
+  for (const Case& c : cases) {
+    Sandbox box;
+    // A copy of the program with its imaging library and that module.
+    const std::string folder = box.Path("program");
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(program, folder + "/tellan");
+    std::filesystem::copy_file(program.parent_path() / "libVSLIB.so", folder + "/libVSLIB.so");
+    if (c.moduleBytes != nullptr) box.WriteFile("program/tellan-xml.so", c.moduleBytes);
 
-  const std::string list = box.WriteFile("photos.txt", "");
-  RunOptions options({"fcc", list}, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", kExampleStore}});
-  options.program = folder + "/tellan";
-  RunResult run = box.Run(options);
-  EXPECT_EQ(run.exitStatus, 0);
-  ASSERT_EQ(run.boxes.size(), 1u) << run.terminal;
-  EXPECT_EQ(run.boxes[0].title, expected::kTitle);
-  EXPECT_EQ(run.boxes[0].text, expected::kNoSupportFile);
-  EXPECT_FALSE(e2e::FileExists(list));
+    const std::string list = box.WriteFile("photos.txt", "");
+    RunOptions options({"fcc", list}, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", kExampleStore}});
+    options.program = folder + "/tellan";
+    RunResult run = box.Run(options);
+    EXPECT_EQ(run.exitStatus, 0) << c.what;
+    ASSERT_EQ(run.boxes.size(), 1u) << c.what << run.terminal;
+    EXPECT_EQ(run.boxes[0].title, expected::kTitle) << c.what;
+    EXPECT_EQ(run.boxes[0].text, expected::kNoSupportFile) << c.what;
+    EXPECT_FALSE(e2e::FileExists(list)) << c.what;
+  }
 }
 
 }  // namespace
