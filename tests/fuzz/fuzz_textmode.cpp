@@ -51,7 +51,9 @@ std::vector<std::string> ReaderLines(const std::string& text, std::size_t chunk)
   ChunkedFile file(text, chunk);
   TextModeReader reader(file);
   std::vector<std::string> lines;
-  std::string line;
+  // One line string for every read, as the program has: the reader gives it
+  // its room once.
+  static std::string line;
   long error = 0;
   for (;;) {
     TextModeReader::Result result = reader.ReadLine(line, &error);
