@@ -29,10 +29,7 @@ bool FitsPathBuffer(const char* path) {
 
 class PosixOpenFile : public OpenFile {
  public:
-  explicit PosixOpenFile(int fd) : m_fd(fd) {
-    struct stat info;
-    if (fstat(m_fd, &info) == 0) m_size = static_cast<std::int64_t>(info.st_size);
-  }
+  PosixOpenFile(int fd, std::int64_t size) : m_fd(fd), m_size(size) {}
   ~PosixOpenFile() override { close(m_fd); }
   PosixOpenFile(const PosixOpenFile&) = delete;
   PosixOpenFile& operator=(const PosixOpenFile&) = delete;
@@ -51,20 +48,21 @@ class PosixOpenFile : public OpenFile {
 
  private:
   int m_fd;
-  std::int64_t m_size = -1;
+  std::int64_t m_size;
 };
 
 }  // namespace
 
 std::unique_ptr<OpenFile> SystemFiles::OpenExclusiveForRead(const char* path) {
   if (path == nullptr || path[0] == '\0' || !FitsPathBuffer(path)) return nullptr;
-  int fd = OpenRegularFile(path);
+  struct stat info;
+  int fd = OpenRegularFile(path, &info);
   if (fd < 0) return nullptr;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     return nullptr;
   }
-  return std::make_unique<PosixOpenFile>(fd);
+  return std::make_unique<PosixOpenFile>(fd, static_cast<std::int64_t>(info.st_size));
 }
 
 bool SystemFiles::DeleteFileA(const char* path) {

@@ -22,36 +22,37 @@ TellanXmlNodeList* Handle(std::unique_ptr<XmlNodeList> list) {
 }
 TellanXmlNode* Handle(std::unique_ptr<XmlNode> node) { return reinterpret_cast<TellanXmlNode*>(node.release()); }
 
+// Runs call, or answers fallback when it runs out of memory.
+template <typename Result, typename Call>
+Result OrWhenOutOfMemory(Result fallback, Call call) {
+  try {
+    return call();
+  } catch (const std::bad_alloc&) {
+    return fallback;
+  }
+}
+
 void Deliver(const std::u16string& text, TellanTextSink sink, void* context) {
   sink(context, text.data(), text.size());
 }
 
 TellanXmlDocument* CreateDocument() {
-  try {
+  return OrWhenOutOfMemory<TellanXmlDocument*>(nullptr, [] {
     static platform::LibXmlParser parser;
     return reinterpret_cast<TellanXmlDocument*>(parser.CreateDocument().release());
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  });
 }
 
 void ReleaseDocument(TellanXmlDocument* document) { delete Of(document); }
 
 int Load(TellanXmlDocument* document, const char* path) {
-  try {
-    return Of(document)->Load(path) ? 1 : 0;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  return OrWhenOutOfMemory(0, [&] { return Of(document)->Load(path) ? 1 : 0; });
 }
 
 TellanXmlNodeList* GetElementsByTagName(TellanXmlDocument* document, const char16_t* name,
                                         std::size_t length) {
-  try {
-    return Handle(Of(document)->GetElementsByTagName(std::u16string(name, length)));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return OrWhenOutOfMemory<TellanXmlNodeList*>(
+      nullptr, [&] { return Handle(Of(document)->GetElementsByTagName(std::u16string(name, length))); });
 }
 
 void ReleaseNodeList(TellanXmlNodeList* list) { delete Of(list); }
@@ -59,47 +60,38 @@ void ReleaseNodeList(TellanXmlNodeList* list) { delete Of(list); }
 long Length(const TellanXmlNodeList* list) { return Of(list)->Length(); }
 
 TellanXmlNode* Item(const TellanXmlNodeList* list, long index) {
-  try {
-    return Handle(Of(list)->Item(index));
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return OrWhenOutOfMemory<TellanXmlNode*>(nullptr, [&] { return Handle(Of(list)->Item(index)); });
 }
 
 void ReleaseNode(TellanXmlNode* node) { delete Of(node); }
 
+// No text at all when the text cannot be had.
 void NodeName(const TellanXmlNode* node, TellanTextSink sink, void* context) {
-  try {
+  OrWhenOutOfMemory(0, [&] {
     Deliver(Of(node)->NodeName(), sink, context);
-  } catch (const std::bad_alloc&) {
-  }
+    return 0;
+  });
 }
 
 void TextContent(const TellanXmlNode* node, TellanTextSink sink, void* context) {
-  try {
+  OrWhenOutOfMemory(0, [&] {
     Deliver(Of(node)->TextContent(), sink, context);
-  } catch (const std::bad_alloc&) {
-  }
+    return 0;
+  });
 }
 
 TellanXmlNodeList* ChildNodes(const TellanXmlNode* node) {
-  try {
-    return Handle(Of(node)->ChildNodes());
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
+  return OrWhenOutOfMemory<TellanXmlNodeList*>(nullptr, [&] { return Handle(Of(node)->ChildNodes()); });
 }
 
 int GetAttribute(const TellanXmlNode* node, const char16_t* name, std::size_t length, TellanTextSink sink,
                  void* context) {
-  try {
+  return OrWhenOutOfMemory(0, [&] {
     std::u16string value;
     if (!Of(node)->GetAttribute(std::u16string(name, length), &value)) return 0;
     Deliver(value, sink, context);
     return 1;
-  } catch (const std::bad_alloc&) {
-    return 0;
-  }
+  });
 }
 
 std::uint32_t UserDefaultLcid() { return platform::IcuLocale().GetUserDefaultLCID(); }
