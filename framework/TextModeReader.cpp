@@ -57,6 +57,11 @@ TextModeReader::Result TextModeReader::ReadLineAcrossReads(std::string& line, lo
   for (;;) {
     if (m_pos == m_len) {
       if (m_atEnd) {
+        // Nothing more is read into the buffer, so it goes back to the heap
+        // now rather than when the file is closed: a run may show a box
+        // first, and freeing a block this large after the thousands of small
+        // ones of a message file makes the C library's heap merge them all.
+        m_buffer.reset();
         if (m_pendingCr) {
           m_pendingCr = false;
           line.push_back('\r');
