@@ -1,10 +1,12 @@
 #include "platform/Services.h"
+#include "platform/posix/HeapSetUp.h"
 #include "platform/posix/StopSignals.h"
 #include "platform/posix/UserLocale.h"
 
 namespace platform {
 
 void PrepareProcess() {
+  KeepLargeBlocksMapped();
   InstallStopSignalHandlers();
   TakeUpUserLocaleOnFirstText();
 }
