@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/MessageFileLimits.h"
 #include "platform/posix/LibXmlServices.h"
@@ -26,6 +30,8 @@ constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NO
 struct ParseOutcome {
   bool refused = false;  // a document type declaration was met
   bool error = false;    // an error, fatal or not, was reported
+  startElementNsSAX2Func makeElement = nullptr;  // libxml2's own tree builder
+  ElementIndex elements;
 };
 
 ParseOutcome& OutcomeOf(void* context) {
@@ -41,6 +47,29 @@ ParseOutcome& OutcomeOf(void* context) {
 void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
   OutcomeOf(context).refused = true;
   xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+// Builds the element as libxml2 does and notes it while it is at hand.
+void MakeAndIndexElement(void* context, const xmlChar* localName, const xmlChar* prefix,
+                         const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
+                         int attributeCount, int defaultedCount, const xmlChar** attributes) {
+  ParseOutcome& outcome = OutcomeOf(context);
+  outcome.makeElement(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
+                      defaultedCount, attributes);
+  xmlNodePtr element = static_cast<xmlParserCtxtPtr>(context)->node;
+  if (element == nullptr || element->type != XML_ELEMENT_NODE ||
+      (!outcome.elements.empty() && outcome.elements.back().node == element)) {
+    return;
+  }
+  try {
+    outcome.elements.push_back(
+        {element, element->ns != nullptr ? element->ns->prefix : nullptr, element->name});
+  } catch (const std::bad_alloc&) {
+    // No exception may pass through libxml2; a file that cannot be indexed
+    // is one that could not be read.
+    outcome.error = true;
+    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+  }
 }
 
 void RecordError(void* context, xmlErrorPtr error) {
@@ -74,18 +103,62 @@ class SilentErrors {
   void* m_structuredContext;
 };
 
+// libxml2 asks its input for a few kilobytes at a time; a message file of
+// several megabytes would cost thousands of reads. The file is read in large
+// pieces here and handed out as libxml2 asks.
+class ReadAhead {
+ public:
+  static constexpr std::size_t kPieceSize = 256 * 1024;
+
+  explicit ReadAhead(int fd) : m_fd(fd), m_piece(new char[kPieceSize]) {}
+
+  // xmlInputReadCallback: the count given, -1 on a read error, 0 at the end.
+  static int Read(void* context, char* buffer, int length) {
+    auto* self = static_cast<ReadAhead*>(context);
+    if (length <= 0) return 0;
+    if (self->m_pos == self->m_len) {
+      ssize_t got;
+      do {
+        got = read(self->m_fd, self->m_piece.get(), kPieceSize);
+      } while (got < 0 && errno == EINTR);
+      if (got < 0) return -1;
+      self->m_pos = 0;
+      self->m_len = static_cast<std::size_t>(got);
+      if (got == 0) return 0;
+    }
+    const std::size_t count = std::min(self->m_len - self->m_pos, static_cast<std::size_t>(length));
+    std::memcpy(buffer, self->m_piece.get() + self->m_pos, count);
+    self->m_pos += count;
+    return static_cast<int>(count);
+  }
+
+  // xmlInputCloseCallback: the descriptor is closed by its owner.
+  static int Close(void*) { return 0; }
+
+ private:
+  int m_fd;
+  std::unique_ptr<char[]> m_piece;
+  std::size_t m_pos = 0;
+  std::size_t m_len = 0;
+};
+
+struct ParsedFile {
+  XmlTree tree;  // null when the file could not be read whole
+  ElementIndex elements;
+};
+
 // The whole file parsed and well-formed, or nothing.
-XmlTree ParseMessageFile(const char* path) {
-  if (path == nullptr) return nullptr;
+ParsedFile ParseMessageFile(const char* path) {
+  if (path == nullptr) return {};
   // Paths are composed the Windows way from the settings.
   std::string localPath(path);
   std::replace(localPath.begin(), localPath.end(), '\\', '/');
   struct stat info;
   int fd = OpenRegularFile(localPath.c_str(), &info);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return {};
   if (static_cast<std::uint64_t>(info.st_size) > kMaxMessageFileBytes) {
     close(fd);
-    return nullptr;
+    return {};
   }
 
   SilentErrors silence;
@@ -96,7 +169,11 @@ XmlTree ParseMessageFile(const char* path) {
     parser->_private = &outcome;
     parser->sax->internalSubset = RefuseDocumentType;
     parser->sax->serror = RecordError;
-    document = xmlCtxtReadFd(parser, fd, localPath.c_str(), nullptr, kParseOptions);
+    outcome.makeElement = parser->sax->startElementNs;
+    if (outcome.makeElement != nullptr) parser->sax->startElementNs = MakeAndIndexElement;
+    ReadAhead input(fd);
+    document = xmlCtxtReadIO(parser, ReadAhead::Read, ReadAhead::Close, &input, localPath.c_str(),
+                             nullptr, kParseOptions);
     bool complete = document != nullptr && parser->wellFormed && parser->nsWellFormed &&
                     !outcome.refused && !outcome.error && document->intSubset == nullptr &&
                     document->extSubset == nullptr;
@@ -107,8 +184,8 @@ XmlTree ParseMessageFile(const char* path) {
     xmlFreeParserCtxt(parser);
   }
   close(fd);
-  if (document == nullptr) return nullptr;
-  return XmlTree(document, xmlFreeDoc);
+  if (document == nullptr) return {};
+  return {XmlTree(document, xmlFreeDoc), std::move(outcome.elements)};
 }
 
 class LibXmlDocument : public XmlDocument {
@@ -117,18 +194,17 @@ class LibXmlDocument : public XmlDocument {
   void SetAsync(bool) override {}
 
   bool Load(const char* path) override {
-    m_tree = ParseMessageFile(path);
-    return m_tree != nullptr;
+    m_file = ParseMessageFile(path);
+    return m_file.tree != nullptr;
   }
 
   std::unique_ptr<XmlNodeList> GetElementsByTagName(const std::u16string& name) override {
-    std::vector<xmlNodePtr> found;
-    if (m_tree != nullptr) found = ElementsNamed(m_tree.get(), Utf8FromWide(name));
-    return std::make_unique<LibXmlNodeList>(m_tree, std::move(found));
+    return std::make_unique<LibXmlNodeList>(m_file.tree,
+                                            ElementsNamed(m_file.elements, Utf8FromWide(name)));
   }
 
  private:
-  XmlTree m_tree;  // empty before the first load and after a failed one
+  ParsedFile m_file;  // empty before the first load and after a failed one
 };
 
 }  // namespace

@@ -2,12 +2,28 @@
 
 #include <unicode/ustring.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
+namespace {
+
+// Names and values in message files are mostly ASCII, the same in both
+// forms: those need no converter and no second buffer.
+template <typename Unit>
+bool IsAscii(const Unit* text, std::size_t length) {
+  return std::all_of(text, text + length, [](Unit unit) {
+    return static_cast<std::uint32_t>(static_cast<std::make_unsigned_t<Unit>>(unit)) < 0x80;
+  });
+}
+
+}  // namespace
 
 std::u16string WideFromUtf8(const char* text, std::size_t length) {
   if (text == nullptr || length == 0) return std::u16string();
+  if (IsAscii(text, length)) return std::u16string(text, text + length);
   std::vector<UChar> buffer(length + 1);
   int32_t written = 0;
   UErrorCode status = U_ZERO_ERROR;
@@ -19,6 +35,7 @@ std::u16string WideFromUtf8(const char* text, std::size_t length) {
 
 std::string Utf8FromWide(const std::u16string& text) {
   if (text.empty()) return std::string();
+  if (IsAscii(text.data(), text.size())) return std::string(text.begin(), text.end());
   std::string buffer(text.size() * 3, '\0');
   int32_t written = 0;
   UErrorCode status = U_ZERO_ERROR;

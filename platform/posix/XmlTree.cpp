@@ -64,6 +64,11 @@ std::string OwnContent(const xmlNode* node) {
 
 std::u16string Wide(const std::string& utf8) { return WideFromUtf8(utf8.data(), utf8.size()); }
 
+std::u16string Wide(const xmlChar* utf8) {
+  const char* text = reinterpret_cast<const char*>(utf8);
+  return WideFromUtf8(text, std::strlen(text));
+}
+
 // A run of character data; white space at the ends of the text content is
 // trimmed from text, never from CDATA sections.
 struct Piece {
@@ -174,12 +179,17 @@ bool LibXmlNode::GetAttribute(const std::u16string& name, std::u16string* value)
        attribute = attribute->next) {
     const xmlChar* prefixText = attribute->ns != nullptr ? attribute->ns->prefix : nullptr;
     if (!HasQualifiedName(prefixText, attribute->name, wanted)) continue;
+    // A value is mostly one text node, read where it lies; any other is
+    // joined by libxml2.
+    const xmlNode* only = attribute->children;
+    if (only != nullptr && only->next == nullptr && only->type == XML_TEXT_NODE &&
+        only->content != nullptr) {
+      if (value != nullptr) *value = Wide(only->content);
+      return true;
+    }
     xmlChar* text = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
     if (text == nullptr) return false;
-    if (value != nullptr) {
-      *value = WideFromUtf8(reinterpret_cast<const char*>(text),
-                            std::strlen(reinterpret_cast<const char*>(text)));
-    }
+    if (value != nullptr) *value = Wide(text);
     xmlFree(text);
     return true;
   }
@@ -191,26 +201,10 @@ std::unique_ptr<XmlNode> LibXmlNodeList::Item(long index) const {
   return std::make_unique<LibXmlNode>(m_tree, m_nodes[static_cast<std::size_t>(index)]);
 }
 
-std::vector<xmlNodePtr> ElementsNamed(xmlDocPtr document, const std::string& utf8Name) {
+std::vector<xmlNodePtr> ElementsNamed(const ElementIndex& elements, const std::string& utf8Name) {
   std::vector<xmlNodePtr> found;
-  if (document == nullptr) return found;
-  // Pre-order walk without recursion: down to the first child, else on to the
-  // next sibling of the nearest ancestor that has one.
-  xmlNodePtr node = document->children;
-  while (node != nullptr) {
-    if (node->type == XML_ELEMENT_NODE &&
-        HasQualifiedName(node->ns != nullptr ? node->ns->prefix : nullptr, node->name, utf8Name)) {
-      found.push_back(node);
-    }
-    if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
-      node = node->children;
-      continue;
-    }
-    while (node != nullptr && node->next == nullptr) {
-      node = node->parent;
-      if (node == reinterpret_cast<xmlNodePtr>(document)) node = nullptr;
-    }
-    if (node != nullptr) node = node->next;
+  for (const IndexedElement& element : elements) {
+    if (HasQualifiedName(element.prefix, element.localName, utf8Name)) found.push_back(element.node);
   }
   return found;
 }

@@ -43,9 +43,20 @@ class LibXmlNodeList : public XmlNodeList {
   std::vector<xmlNodePtr> m_nodes;
 };
 
-// The elements whose qualified name (prefix included) is utf8Name, at any
-// depth, in the order of their start tags.
-std::vector<xmlNodePtr> ElementsNamed(xmlDocPtr document, const std::string& utf8Name);
+// An element and its name, noted by the parser as it makes the element. A
+// search by name reads these in one sweep instead of walking every node of
+// the tree (most of them white space and text), whose nodes lie scattered
+// over tens of megabytes in a large file.
+struct IndexedElement {
+  xmlNodePtr node;
+  const xmlChar* prefix;  // null without one
+  const xmlChar* localName;
+};
+// Every element of a document, in the order of their start tags.
+using ElementIndex = std::vector<IndexedElement>;
+
+// The elements whose qualified name (prefix included) is utf8Name.
+std::vector<xmlNodePtr> ElementsNamed(const ElementIndex& elements, const std::string& utf8Name);
 
 // Whether an element switches white-space preservation on or off.
 bool PreservesWhiteSpace(xmlNodePtr element, bool inherited);

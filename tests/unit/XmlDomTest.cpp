@@ -155,6 +155,18 @@ TEST(XmlDom, AttributesPresentAndAbsent) {
   EXPECT_EQ(value, u"true");
   EXPECT_FALSE(culture->GetAttribute(u"neutral", &value));
   EXPECT_FALSE(culture->GetAttribute(u"Name", &value));
+
+  // Values with references, beyond ASCII, and empty.
+  auto cultures = document->GetElementsByTagName(u"Culture");
+  ASSERT_EQ(cultures->Length(), 2);
+  auto second = cultures->Item(1);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->GetAttribute(u"Name", &value));
+  EXPECT_EQ(value, u"a & b <c> AB");
+  EXPECT_TRUE(second->GetAttribute(u"Native", &value));
+  EXPECT_EQ(value, u"Fran\u00E7ais");
+  EXPECT_TRUE(second->GetAttribute(u"Empty", &value));
+  EXPECT_EQ(value, u"");
 }
 
 TEST(XmlDom, NodeListsOutliveTheirDocumentAndASecondLoadReplacesTheFirst) {
