@@ -7,12 +7,13 @@
 #
 #   bash bench/run.sh            # on a quiet machine: other jobs skew every ratio
 #
-# TELLAN_BENCH_RUNS sets the runs per command (default 10).
+# TELLAN_BENCH_RUNS sets the runs per command (default 30: fewer leave the
+# ratios at the mercy of a busy neighbour on a shared machine).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$root/build-bench
-runs=${TELLAN_BENCH_RUNS:-10}
+runs=${TELLAN_BENCH_RUNS:-30}
 
 prepare() {
   bash "$root/tools/install-deps.sh"
