@@ -35,13 +35,9 @@ class PosixOpenFile : public OpenFile {
   PosixOpenFile& operator=(const PosixOpenFile&) = delete;
 
   std::ptrdiff_t Read(void* buffer, std::size_t size, long* error) override {
-    for (;;) {
-      ssize_t got = read(m_fd, buffer, size);
-      if (got >= 0) return got;
-      if (errno == EINTR) continue;
-      *error = errno;
-      return -1;
-    }
+    ssize_t got = ReadRegularFile(m_fd, buffer, size);
+    if (got < 0) *error = errno;
+    return got;
   }
 
   std::int64_t SizeHint() const override { return m_size; }

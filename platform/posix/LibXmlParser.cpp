@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -117,10 +116,7 @@ class ReadAhead {
     auto* self = static_cast<ReadAhead*>(context);
     if (length <= 0) return 0;
     if (self->m_pos == self->m_len) {
-      ssize_t got;
-      do {
-        got = read(self->m_fd, self->m_piece.get(), kPieceSize);
-      } while (got < 0 && errno == EINTR);
+      ssize_t got = ReadRegularFile(self->m_fd, self->m_piece.get(), kPieceSize);
       if (got < 0) return -1;
       self->m_pos = 0;
       self->m_len = static_cast<std::size_t>(got);

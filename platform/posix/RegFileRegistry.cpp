@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -63,8 +62,7 @@ bool ReadStoreFile(const std::string& path, std::string* bytes) {
     bytes->reserve(static_cast<std::size_t>(info.st_size));
     char chunk[8192];
     for (;;) {
-      ssize_t got = read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
+      ssize_t got = ReadRegularFile(fd, chunk, sizeof chunk);
       if (got < 0) {
         ok = false;
         break;

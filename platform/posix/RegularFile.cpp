@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace platform {
 
 int OpenRegularFile(const char* path, struct stat* info) {
@@ -22,6 +24,13 @@ int OpenRegularFile(const char* path, struct stat* info) {
   if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   if (info != nullptr) *info = status;
   return fd;
+}
+
+ssize_t ReadRegularFile(int fd, void* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t got = read(fd, buffer, size);
+    if (got >= 0 || errno != EINTR) return got;
+  }
 }
 
 }  // namespace platform

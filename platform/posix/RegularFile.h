@@ -5,6 +5,9 @@
 #define TELLAN_PLATFORM_POSIX_REGULARFILE_H
 
 #include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
 
 namespace platform {
 
@@ -12,6 +15,10 @@ namespace platform {
 // again once it is known to be one; -1 when the path names anything else or
 // cannot be opened. *info, when given, receives the file's status.
 int OpenRegularFile(const char* path, struct stat* info = nullptr);
+
+// read(2) on such a descriptor, begun again when a signal interrupted it:
+// the count read, 0 at the end, -1 with errno set on an error.
+ssize_t ReadRegularFile(int fd, void* buffer, std::size_t size);
 
 }  // namespace platform
 
