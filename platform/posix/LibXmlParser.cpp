@@ -53,13 +53,14 @@ void MakeAndIndexElement(void* context, const xmlChar* localName, const xmlChar*
                          const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
                          int attributeCount, int defaultedCount, const xmlChar** attributes) {
   ParseOutcome& outcome = OutcomeOf(context);
+  auto* parser = static_cast<xmlParserCtxtPtr>(context);
+  // The new element becomes the parser's current node; if none was made,
+  // the current node stays the parent.
+  const xmlNodePtr parent = parser->node;
   outcome.makeElement(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
                       defaultedCount, attributes);
-  xmlNodePtr element = static_cast<xmlParserCtxtPtr>(context)->node;
-  if (element == nullptr || element->type != XML_ELEMENT_NODE ||
-      (!outcome.elements.empty() && outcome.elements.back().node == element)) {
-    return;
-  }
+  xmlNodePtr element = parser->node;
+  if (element == nullptr || element == parent || element->type != XML_ELEMENT_NODE) return;
   try {
     outcome.elements.push_back(
         {element, element->ns != nullptr ? element->ns->prefix : nullptr, element->name});
@@ -67,7 +68,7 @@ void MakeAndIndexElement(void* context, const xmlChar* localName, const xmlChar*
     // No exception may pass through libxml2; a file that cannot be indexed
     // is one that could not be read.
     outcome.error = true;
-    xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+    xmlStopParser(parser);
   }
 }
 
