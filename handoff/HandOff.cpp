@@ -13,6 +13,11 @@ namespace {
 constexpr UINT kErrorStyle = MB_ICONERROR | MB_OK;
 constexpr UINT kListOpenFlags = CStdioFile::modeRead | CStdioFile::shareExclusive;
 
+// Whether VSLibCreate was called and VSLibClose not yet: the one fact a run
+// that ends abnormally still needs. A plain flag, since it is read where
+// nothing may allocate or throw.
+volatile bool g_libraryOpen = false;
+
 // Closes the library if the run leaves the hand-off by an exception, so that
 // every run that created it also closes it.
 class LibraryCloser {
@@ -20,25 +25,29 @@ class LibraryCloser {
   LibraryCloser() = default;
   LibraryCloser(const LibraryCloser&) = delete;
   LibraryCloser& operator=(const LibraryCloser&) = delete;
-  ~LibraryCloser() {
-    if (m_armed) VSLibClose();
+  ~LibraryCloser() { CloseLibraryIfOpen(); }
+  std::int32_t Create() {
+    // Marked before the call: a library that was asked to start a session is
+    // closed, whatever became of the call.
+    g_libraryOpen = true;
+    return VSLibCreate(0, 0, 0, 0);
   }
-  void Close() {
-    m_armed = false;
-    VSLibClose();
-  }
-
- private:
-  bool m_armed = true;
+  void Close() { CloseLibraryIfOpen(); }
 };
 
 }  // namespace
+
+void CloseLibraryIfOpen() noexcept {
+  if (!g_libraryOpen) return;
+  g_libraryOpen = false;
+  VSLibClose();
+}
 
 void HandOff(const CString& strPhotoListPath) {
   Submission submission = Submission::kNothingToStart;
   {
     LibraryCloser library;
-    std::int32_t created = VSLibCreate(0, 0, 0, 0);
+    std::int32_t created = library.Create();
     if (created != 0) {
       CMsgBox box;
       box.ShowWithCode("ErrVSTCreateLib", created, kErrorStyle);
@@ -48,8 +57,9 @@ void HandOff(const CString& strPhotoListPath) {
     }
     library.Close();
   }
-  // A list that could not be read to its end was not consumed: the caller
-  // may hand it over again.
+  // A list that could not be opened, or not read to its end, was not
+  // consumed: the caller may hand it over again. (One that does not exist
+  // has nothing to delete.)
   if (submission != Submission::kListUnread) {
     platform::GetServices().files->DeleteFileA(strPhotoListPath.c_str());
   }
@@ -61,7 +71,9 @@ Submission SubmitPhotoList(const CString& strPhotoListPath) {
   Submission verdict = Submission::kNothingToStart;
 
   CStdioFile list;
-  if (list.Open(strPhotoListPath.c_str(), kListOpenFlags)) {
+  if (!list.Open(strPhotoListPath.c_str(), kListOpenFlags)) {
+    verdict = Submission::kListUnread;
+  } else {
     // Wide enough for any list a file system can hold.
     std::uint64_t lines = 0;
     std::uint64_t rejected = 0;

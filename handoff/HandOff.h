@@ -11,13 +11,19 @@ namespace handoff {
 // What the submission of a list leaves the run to do.
 enum class Submission {
   kStartLibrary,   // at least one file was accepted
-  kNothingToStart, // the list could not be opened, had no line, or every file was rejected
-  kListUnread,     // the list could not be read to its end: nothing is started, the list stays
+  kNothingToStart, // the list had no line, or every file was rejected
+  kListUnread,     // the list could not be opened, or not read to its end: nothing is
+                   // started, the list stays
 };
 
 // Creates the library, sets its mode, submits the list, starts and closes
 // the library and deletes the list, telling the user of problems in boxes.
 void HandOff(const CString& strPhotoListPath);
+
+// Closes the library when it was created and is not closed yet. For a run
+// that must end where it stands (std::terminate): it neither throws nor
+// allocates.
+void CloseLibraryIfOpen() noexcept;
 
 // Hands every line of the list to the library, counts the rejections and
 // shows the box the outcome asks for. Only after the mode was set.

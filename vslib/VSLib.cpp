@@ -16,11 +16,12 @@ namespace {
 std::mutex g_lock;
 vslib::Session g_session;
 
-// No exception may cross the C boundary of the library.
+// One call at a time, and no exception may cross the C boundary of the
+// library: taking the lock may fail too.
 template <typename Call>
 int32_t Guarded(Call call) {
   try {
-    return call();
+      return call();
   } catch (...) {
     return vslib::kInternalError;
   }
@@ -35,7 +36,6 @@ std::string WithResult(const std::string& call, int32_t result) {
 extern "C" {
 
 int32_t VSLIB_CALL VSLibCreate(int32_t a, int32_t b, int32_t c, int32_t d) {
-  std::lock_guard<std::mutex> lock(g_lock);
   return Guarded([&] {
     const int32_t result = g_session.Create(a, b, c, d, vslib::IntegerSetting("VSLIB_CREATE_RESULT"));
     vslib::Trace([&] {
@@ -48,7 +48,6 @@ int32_t VSLIB_CALL VSLibCreate(int32_t a, int32_t b, int32_t c, int32_t d) {
 }
 
 int32_t VSLIB_CALL VSLibSetMode(int32_t mode) {
-  std::lock_guard<std::mutex> lock(g_lock);
   return Guarded([&] {
     const int32_t result = g_session.SetMode(mode, vslib::IntegerSetting("VSLIB_SETMODE_RESULT"));
     vslib::Trace([&] { return WithResult("VSLibSetMode(" + std::to_string(mode) + ")", result); });
@@ -57,7 +56,6 @@ int32_t VSLIB_CALL VSLibSetMode(int32_t mode) {
 }
 
 int32_t VSLIB_CALL VSLibAddFile(const char* path, int32_t flag) {
-  std::lock_guard<std::mutex> lock(g_lock);
   return Guarded([&] {
     const int32_t result = g_session.AddFile(path, flag);
     vslib::Trace([&] {
@@ -68,7 +66,6 @@ int32_t VSLIB_CALL VSLibAddFile(const char* path, int32_t flag) {
 }
 
 int32_t VSLIB_CALL VSLibStart(int32_t arg) {
-  std::lock_guard<std::mutex> lock(g_lock);
   return Guarded([&] {
     const int32_t result = g_session.Start(arg);
     vslib::Trace([&] { return "VSLibStart(" + std::to_string(arg) + ")"; });
@@ -77,7 +74,6 @@ int32_t VSLIB_CALL VSLibStart(int32_t arg) {
 }
 
 int32_t VSLIB_CALL VSLibClose(void) {
-  std::lock_guard<std::mutex> lock(g_lock);
   return Guarded([&] {
     const int32_t result = g_session.Close();
     vslib::Trace([] { return std::string("VSLibClose()"); });

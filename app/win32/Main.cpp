@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/FatalErrorExit.h"
 #include "framework/WinApp.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
@@ -11,5 +12,6 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
   (void)hPrevInstance;
   (void)lpCmdLine;
   (void)nCmdShow;
+  InstallFatalErrorExit();
   return AfxWinMain(__argc, __argv);
 }

@@ -1,6 +1,12 @@
 // The photo list on Linux: opened read-only, regular files only, and held
 // under an exclusive lock so that a list another process holds locked counts
 // as one that cannot be opened, nor deleted.
+//
+// The lock outlives the reading: it is kept, on a descriptor of its own, until
+// the list is deleted (or the process ends). Between the close of the list
+// and its deletion the library is started and closed; were the lock released
+// there, a second run given the same list could read it whole again and hand
+// every photo over twice.
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,10 +33,27 @@ bool FitsPathBuffer(const char* path) {
   return std::strlen(cwd) + 1 + length < kMaxPath;
 }
 
+// The descriptor that holds the lock of the last list read, or -1.
+int g_retainedLock = -1;
+
+bool SameFile(int fd, const struct stat& other) {
+  struct stat info;
+  return fstat(fd, &info) == 0 && info.st_dev == other.st_dev && info.st_ino == other.st_ino;
+}
+
+void ReleaseRetainedLock() {
+  if (g_retainedLock < 0) return;
+  close(g_retainedLock);
+  g_retainedLock = -1;
+}
+
 class PosixOpenFile : public OpenFile {
  public:
   PosixOpenFile(int fd, std::int64_t size) : m_fd(fd), m_size(size) {}
-  ~PosixOpenFile() override { close(m_fd); }
+  ~PosixOpenFile() override {
+    ReleaseRetainedLock();
+    g_retainedLock = m_fd;
+  }
   PosixOpenFile(const PosixOpenFile&) = delete;
   PosixOpenFile& operator=(const PosixOpenFile&) = delete;
 
@@ -54,6 +77,8 @@ std::unique_ptr<OpenFile> SystemFiles::OpenExclusiveForRead(const char* path) {
   struct stat info;
   int fd = OpenRegularFile(path, &info);
   if (fd < 0) return nullptr;
+  // A list this process read before is opened again only by itself.
+  if (g_retainedLock >= 0 && SameFile(g_retainedLock, info)) ReleaseRetainedLock();
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     return nullptr;
@@ -66,10 +91,14 @@ bool SystemFiles::DeleteFileA(const char* path) {
   // socket or a folder (nor a link to one), never a path past the length
   // rule, and never a file another process holds locked.
   if (path == nullptr || path[0] == '\0' || !FitsPathBuffer(path)) return false;
-  int fd = OpenRegularFile(path);
+  struct stat info;
+  int fd = OpenRegularFile(path, &info);
   if (fd < 0) return false;
-  bool deleted = flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path) == 0;
+  // The lock this process kept since it read the list is its own.
+  const bool ours = g_retainedLock >= 0 && SameFile(g_retainedLock, info);
+  bool deleted = (ours || flock(fd, LOCK_EX | LOCK_NB) == 0) && unlink(path) == 0;
   close(fd);
+  if (ours) ReleaseRetainedLock();
   return deleted;
 }
 

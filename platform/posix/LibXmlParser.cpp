@@ -13,6 +13,7 @@
 #include <new>
 
 #include "platform/MessageFileLimits.h"
+#include "platform/StartTagScan.h"
 #include "platform/posix/LibXmlServices.h"
 #include "platform/posix/RegularFile.h"
 #include "platform/posix/Utf16Text.h"
@@ -79,29 +80,17 @@ void RecordError(void* context, xmlErrorPtr error) {
 void IgnoreGenericError(void*, const char*, ...) {}
 void IgnoreStructuredError(void*, xmlErrorPtr) {}
 
-// Errors that libxml2 raises outside the parser context (encoding handlers,
-// I/O) go to its global handlers; they stay silent for the parse.
-class SilentErrors {
- public:
-  SilentErrors() : m_generic(xmlGenericError), m_genericContext(xmlGenericErrorContext),
-                   m_structured(xmlStructuredError),
-                   m_structuredContext(xmlStructuredErrorContext) {
-    xmlSetGenericErrorFunc(nullptr, IgnoreGenericError);
-    xmlSetStructuredErrorFunc(nullptr, IgnoreStructuredError);
-  }
-  ~SilentErrors() {
-    xmlSetGenericErrorFunc(m_genericContext, m_generic);
-    xmlSetStructuredErrorFunc(m_structuredContext, m_structured);
-  }
-  SilentErrors(const SilentErrors&) = delete;
-  SilentErrors& operator=(const SilentErrors&) = delete;
-
- private:
-  xmlGenericErrorFunc m_generic;
-  void* m_genericContext;
-  xmlStructuredErrorFunc m_structured;
-  void* m_structuredContext;
-};
+// libxml2 prints what goes wrong outside a parser context (initialising its
+// encodings, running out of memory) through global handlers that write to
+// standard error. The program reports nothing of the kind, so they are
+// silenced for good before libxml2 does anything, for this thread and any
+// other.
+void SilenceLibXml() {
+  xmlThrDefSetGenericErrorFunc(nullptr, IgnoreGenericError);
+  xmlThrDefSetStructuredErrorFunc(nullptr, IgnoreStructuredError);
+  xmlSetGenericErrorFunc(nullptr, IgnoreGenericError);
+  xmlSetStructuredErrorFunc(nullptr, IgnoreStructuredError);
+}
 
 // libxml2 asks its input for a few kilobytes at a time; a message file of
 // several megabytes would cost thousands of reads. The file is read in large
@@ -119,6 +108,11 @@ class ReadAhead {
     if (self->m_pos == self->m_len) {
       ssize_t got = ReadRegularFile(self->m_fd, self->m_piece.get(), kPieceSize);
       if (got < 0) return -1;
+      // A file beyond the bound reads as one that cannot be read.
+      if (!self->m_scanner.Accept(reinterpret_cast<const unsigned char*>(self->m_piece.get()),
+                                  static_cast<std::size_t>(got))) {
+        return -1;
+      }
       self->m_pos = 0;
       self->m_len = static_cast<std::size_t>(got);
       if (got == 0) return 0;
@@ -134,6 +128,7 @@ class ReadAhead {
 
  private:
   int m_fd;
+  StartTagScanner m_scanner;
   std::unique_ptr<char[]> m_piece;
   std::size_t m_pos = 0;
   std::size_t m_len = 0;
@@ -158,7 +153,6 @@ ParsedFile ParseMessageFile(const char* path) {
     return {};
   }
 
-  SilentErrors silence;
   ParseOutcome outcome;
   xmlDocPtr document = nullptr;
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
@@ -207,6 +201,7 @@ class LibXmlDocument : public XmlDocument {
 }  // namespace
 
 std::unique_ptr<XmlDocument> LibXmlParser::CreateDocument() {
+  SilenceLibXml();
   xmlInitParser();
   return std::make_unique<LibXmlDocument>();
 }

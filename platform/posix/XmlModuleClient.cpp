@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,31 @@ const TellanXmlModule* Module() {
   return module;
 }
 
-void AppendText(void* context, const char16_t* text, std::size_t length) {
-  static_cast<std::u16string*>(context)->append(text, length);
-}
+// Collects a text that the module hands out during one of its calls. The
+// sink runs inside that call, and no exception may pass through the module's
+// frames (they belong to another unwinder's view of the world), so running
+// out of memory is noted there and raised once the call has returned.
+class TextSink {
+ public:
+  static void Append(void* context, const char16_t* text, std::size_t length) noexcept {
+    auto* sink = static_cast<TextSink*>(context);
+    if (sink->m_outOfMemory) return;
+    try {
+      sink->m_text.append(text, length);
+    } catch (...) {
+      sink->m_outOfMemory = true;
+    }
+  }
+
+  std::u16string Take() {
+    if (m_outOfMemory) throw std::bad_alloc();
+    return std::move(m_text);
+  }
+
+ private:
+  std::u16string m_text;
+  bool m_outOfMemory = false;
+};
 
 class ModuleNodeList : public XmlNodeList {
  public:
@@ -86,23 +109,25 @@ class ModuleNode : public XmlNode {
   ModuleNode& operator=(const ModuleNode&) = delete;
 
   std::u16string NodeName() const override {
-    std::u16string name;
-    Module()->nodeName(m_node, AppendText, &name);
-    return name;
+    TextSink name;
+    Module()->nodeName(m_node, TextSink::Append, &name);
+    return name.Take();
   }
 
   std::u16string TextContent() const override {
-    std::u16string text;
-    Module()->textContent(m_node, AppendText, &text);
-    return text;
+    TextSink text;
+    Module()->textContent(m_node, TextSink::Append, &text);
+    return text.Take();
   }
 
   std::unique_ptr<XmlNodeList> ChildNodes() const override { return WrapList(Module()->childNodes(m_node)); }
 
   bool GetAttribute(const std::u16string& name, std::u16string* value) const override {
-    std::u16string found;
-    if (Module()->getAttribute(m_node, name.data(), name.size(), AppendText, &found) == 0) return false;
-    *value = std::move(found);
+    TextSink found;
+    const bool present = Module()->getAttribute(m_node, name.data(), name.size(), TextSink::Append, &found) != 0;
+    std::u16string text = found.Take();
+    if (!present) return false;
+    *value = std::move(text);
     return true;
   }
 

@@ -13,6 +13,7 @@
 
 #include "platform/MessageFileLimits.h"
 #include "platform/SystemServices.h"
+#include "platform/StartTagScan.h"
 #include "platform/win32/XmlProlog.h"
 
 namespace platform {
@@ -266,7 +267,11 @@ class MsxmlDocument : public XmlDocument {
     // whatever the installed component would make of it. The tree is checked
     // again after the parse, for an encoding the look at the prolog cannot
     // read.
-    if (!ReadWholeFile(path, &bytes) || DeclaresDocumentType(bytes.data(), bytes.size())) {
+    // A start tag with more attributes than any message needs is refused
+    // too, as on every system.
+    StartTagScanner scanner;
+    if (!ReadWholeFile(path, &bytes) || DeclaresDocumentType(bytes.data(), bytes.size()) ||
+        !scanner.Accept(bytes.data(), bytes.size())) {
       ClearDocument();
       return false;
     }

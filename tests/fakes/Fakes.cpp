@@ -99,6 +99,7 @@ int32_t VSLIB_CALL VSLibStart(int32_t arg) {
 
 int32_t VSLIB_CALL VSLibClose(void) {
   fakes::Events().push_back("VSLibClose()");
+  if (fakes::VSLib().onClose) fakes::VSLib().onClose();
   return 0;
 }
 }

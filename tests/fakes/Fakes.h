@@ -23,6 +23,9 @@ struct VSLibBehaviour {
   std::int32_t setModeResult = 0;
   // Result of VSLibAddFile per path; 0 (accepted) when absent.
   std::function<std::int32_t(const std::string&)> addFile;
+  // Called by VSLibClose, beside the event, where the event log cannot be
+  // seen (a run that ends abnormally).
+  std::function<void()> onClose;
 };
 VSLibBehaviour& VSLib();
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <set>
 
+#include "app/FatalErrorExit.h"
 #include "app/TELLANApp.h"
 #include "app/TELLANDlg.h"
 #include "fakes/FakeSettings.h"
@@ -87,7 +90,8 @@ struct NothingToStart {
   Events reading;
 };
 
-TEST(HandOff, NothingUsableShowsNoSupportFileAndStillClosesAndDeletes) {
+// A list that could not be opened was not consumed: it stays for the caller.
+TEST(HandOff, NothingUsableShowsNoSupportFileClosesAndDeletesOnlyWhatWasRead) {
   const NothingToStart cases[] = {
       {"missing list", false, false, "", {}, {"OpenListFailed(list.txt)"}},
       {"list open elsewhere", true, true, "a.jpg\n", {}, {"OpenListFailed(list.txt)"}},
@@ -103,9 +107,10 @@ TEST(HandOff, NothingUsableShowsNoSupportFileAndStillClosesAndDeletes) {
     run.Reject(c.rejected);
     Events expected = Concat({"VSLibCreate(0, 0, 0, 0)", "VSLibSetMode(2)"}, c.reading);
     expected.push_back(kBox);
-    if (c.reading[0] == "OpenList(list.txt)") expected.push_back("CloseList(list.txt)");
+    const bool opened = c.reading[0] == "OpenList(list.txt)";
+    if (opened) expected.push_back("CloseList(list.txt)");
     expected.push_back("VSLibClose()");
-    expected.push_back("Delete(list.txt)");
+    if (opened) expected.push_back("Delete(list.txt)");
     EXPECT_EQ(run.Go(), expected) << c.name;
     ASSERT_EQ(run.env.messageBox.boxes.size(), 1u) << c.name;
     EXPECT_EQ(run.env.messageBox.boxes[0].text, platform::LoadStringA(IDS_MSG_NO_SUPPORT_FILE)) << c.name;
@@ -153,6 +158,24 @@ TEST(HandOff, ReadErrorMidListStartsNothingClosesAndKeepsTheList) {
   EXPECT_EQ(run.env.messageBox.boxes[0].text, platform::LoadStringA(IDS_MSG_NO_SUPPORT_FILE));
 }
 
+#ifndef _WIN32
+// A run that the C++ runtime gives up on (std::terminate, as when not even an
+// exception can be allocated) still closes the library it created, once, and
+// exits with status 0; the list it did not finish stays.
+TEST(HandOffDeathTest, GivingUpClosesTheLibraryOnceAndExitsWithZero) {
+  EXPECT_EXIT(
+      {
+        InstallFatalErrorExit();
+        HandOffRun run;
+        run.List("a.jpg\nb.jpg\n");
+        fakes::VSLib().addFile = [](const std::string&) -> std::int32_t { std::terminate(); };
+        fakes::VSLib().onClose = [] { std::fputs("VSLibClose()\n", stderr); };
+        run.Go();
+      },
+      ::testing::ExitedWithCode(0), "^VSLibClose\\(\\)\n$");
+}
+#endif
+
 TEST(HandOff, LongLinesAreHandedOverWhole) {
   HandOffRun run;
   std::string l128(128, 'x'), l256(256, 'y'), l1000(1000, 'z');
@@ -184,7 +207,7 @@ TEST(SubmitPhotoList, OutcomeOfEachKindOfList) {
       {"some rejected", "a.jpg\nbad.jpg\n", -1, Submission::kStartLibrary, true},
       {"all rejected", "bad.jpg\n", -1, Submission::kNothingToStart, true},
       {"no line", "", -1, Submission::kNothingToStart, true},
-      {"missing list", nullptr, -1, Submission::kNothingToStart, true},
+      {"missing list", nullptr, -1, Submission::kListUnread, true},
       {"read error", "a.jpg\nb.jpg\n", 3, Submission::kListUnread, true},
   };
   for (const Case& c : cases) {
