@@ -40,7 +40,7 @@ set_target_properties(tellan PROPERTIES INSTALL_RPATH "$ORIGIN/${tellan_bin_to_l
 install(TARGETS tellan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vslib LIBRARY DESTINATION ${tellan_private_libdir})
 # The message-file module, loaded by the program when it reads a message file.
-install(TARGETS tellan_xml_module LIBRARY DESTINATION ${tellan_private_libdir})
+install(TARGETS tellan_message_file_module LIBRARY DESTINATION ${tellan_private_libdir})
 
 set(TELLAN_INSTALL_FOLDER ${CMAKE_INSTALL_FULL_DATADIR}/tellan)
 install(FILES ${tellan_message_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/tellan/messages)

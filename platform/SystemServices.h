@@ -41,7 +41,7 @@ class SystemProcess : public ProcessApi {
 };
 
 // Windows: GetUserDefaultLCID. Linux: the locale the environment names,
-// mapped by ICU in the message-file module (posix/XmlModule.h).
+// mapped by ICU in the message-file module (posix/messagefile/MessageFileModule.h).
 class SystemLocale : public LocaleApi {
  public:
   std::uint32_t GetUserDefaultLCID() override;
@@ -49,7 +49,7 @@ class SystemLocale : public LocaleApi {
 
 // Windows: the system's MSXML document component, created through COM.
 // Linux: libxml2, in the message-file module loaded on first use
-// (posix/XmlModule.h); null when the module cannot be loaded.
+// (posix/messagefile/MessageFileModule.h); null when the module cannot be loaded.
 class SystemXmlParser : public XmlApi {
  public:
   std::unique_ptr<XmlDocument> CreateDocument() override;

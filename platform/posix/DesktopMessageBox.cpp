@@ -5,7 +5,7 @@
 #include "platform/posix/GtkEntryPoints.h"
 #include "platform/posix/MessageBoxKinds.h"
 #include "platform/posix/StopSignals.h"
-#include "platform/posix/Utf8FromLocale.h"
+#include "platform/posix/Utf8Text.h"
 
 namespace platform {
 namespace {

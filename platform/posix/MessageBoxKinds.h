@@ -1,5 +1,6 @@
 // The kinds of message box on Linux, from the one a desktop user sees to the
-// one nobody may read. SystemMessageBox takes the first that can be shown.
+// one nobody may read. SystemMessageBox (MessageBox.cpp) takes the first that
+// can be shown.
 // Each returns once the box is dismissed, or at once after a stop signal
 // (StopSignals.h).
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOXKINDS_H

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/posix/TextConversion.h"
+#include "platform/posix/LocaleText.h"
 #include "platform/posix/UserLocale.h"
 
 namespace platform {

@@ -14,7 +14,7 @@
 #include "messages/BuiltInMessages.h"
 #include "messages/MsgCatalog.h"
 #include "platform/Services.h"
-#include "platform/posix/LibXmlServices.h"
+#include "platform/posix/messagefile/LibXmlServices.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/SystemServices.h"
-#include "platform/posix/TextConversion.h"
-#include "platform/posix/Utf16Text.h"
+#include "platform/posix/LocaleText.h"
+#include "platform/posix/messagefile/Utf16Text.h"
 
 namespace {
 

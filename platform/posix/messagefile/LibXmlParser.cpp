@@ -14,10 +14,10 @@
 
 #include "platform/MessageFileLimits.h"
 #include "platform/StartTagScan.h"
-#include "platform/posix/LibXmlServices.h"
+#include "platform/posix/messagefile/LibXmlServices.h"
 #include "platform/posix/RegularFile.h"
-#include "platform/posix/Utf16Text.h"
-#include "platform/posix/XmlTree.h"
+#include "platform/posix/messagefile/Utf16Text.h"
+#include "platform/posix/messagefile/XmlTree.h"
 
 namespace platform {
 namespace {

@@ -1,7 +1,7 @@
 // Between libxml2's UTF-8 and the DOM's UTF-16, done by ICU; part of the
 // message-file module.
-#ifndef TELLAN_PLATFORM_POSIX_UTF16TEXT_H
-#define TELLAN_PLATFORM_POSIX_UTF16TEXT_H
+#ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_UTF16TEXT_H
+#define TELLAN_PLATFORM_POSIX_MESSAGEFILE_UTF16TEXT_H
 
 #include <cstddef>
 #include <string>

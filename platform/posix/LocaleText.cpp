@@ -1,4 +1,4 @@
-#include "platform/posix/TextConversion.h"
+#include "platform/posix/LocaleText.h"
 
 #include <iconv.h>
 #include <unicode/utf16.h>

@@ -1,4 +1,4 @@
-#include "platform/posix/Utf8FromLocale.h"
+#include "platform/posix/Utf8Text.h"
 
 #include <iconv.h>
 

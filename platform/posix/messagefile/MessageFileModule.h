@@ -8,8 +8,8 @@
 // is linked in statically. Handles belong to the module and are given back
 // through their release function; texts come out through a sink that copies
 // them before the call returns.
-#ifndef TELLAN_PLATFORM_POSIX_XMLMODULE_H
-#define TELLAN_PLATFORM_POSIX_XMLMODULE_H
+#ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_MESSAGEFILEMODULE_H
+#define TELLAN_PLATFORM_POSIX_MESSAGEFILE_MESSAGEFILEMODULE_H
 
 #include <cstddef>
 #include <cstdint>
@@ -17,13 +17,13 @@
 extern "C" {
 
 // Raised whenever a function below changes its meaning or signature.
-constexpr unsigned kTellanXmlModuleVersion = 1;
+constexpr unsigned kTellanMessageFileModuleVersion = 1;
 
 // The file the program looks for in its library search path (RUNPATH first):
 // beside the program in the build tree, in its private library folder once
 // installed.
-#define TELLAN_XML_MODULE_FILE "tellan-xml.so"
-#define TELLAN_XML_MODULE_ENTRY "TellanXmlModuleEntry"
+#define TELLAN_MESSAGE_FILE_MODULE_FILE "tellan-xml.so"
+#define TELLAN_MESSAGE_FILE_MODULE_ENTRY "TellanMessageFileModuleEntry"
 
 struct TellanXmlDocument;
 struct TellanXmlNodeList;
@@ -33,7 +33,7 @@ typedef void (*TellanTextSink)(void* context, const char16_t* text, std::size_t 
 
 // The calls mirror platform::XmlDocument, XmlNodeList, XmlNode and LocaleApi;
 // a null handle stands where those return null, a zero int for false.
-struct TellanXmlModule {
+struct TellanMessageFileModule {
   unsigned version;
   TellanXmlDocument* (*createDocument)();
   void (*releaseDocument)(TellanXmlDocument* document);
@@ -53,7 +53,17 @@ struct TellanXmlModule {
 };
 
 // The one symbol the module exports.
-typedef const TellanXmlModule* (*TellanXmlModuleEntryFunction)();
+typedef const TellanMessageFileModule* (*TellanMessageFileModuleEntryFunction)();
 }
+
+namespace platform {
+
+// What Windows reports for a user locale that has no identifier of its own:
+// the module's answer for a locale ICU cannot map, and the program's when
+// the module cannot be loaded (no message file can be read then, so nothing
+// can match it).
+constexpr std::uint32_t kLocaleCustomDefault = 0x0C00;
+
+}  // namespace platform
 
 #endif

@@ -1,8 +1,8 @@
-#include "platform/posix/XmlTree.h"
+#include "platform/posix/messagefile/XmlTree.h"
 
 #include <cstring>
 
-#include "platform/posix/Utf16Text.h"
+#include "platform/posix/messagefile/Utf16Text.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/posix/LibXmlServices.h"
+#include "platform/posix/messagefile/LibXmlServices.h"
+#include "platform/posix/messagefile/MessageFileModule.h"
 
 namespace platform {
 namespace {
@@ -14,8 +15,6 @@ namespace {
 // (en_US_POSIX) to the invariant locale. Not 0, which is what an absent or
 // empty LCID attribute reads as and would match by accident.
 constexpr std::uint32_t kLocaleInvariant = 0x007F;
-// What Windows reports for a user locale that has no identifier of its own.
-constexpr std::uint32_t kLocaleCustomDefault = 0x0C00;
 
 // The locale the environment names for messages, as setlocale(LC_MESSAGES, "")
 // would choose it. Read at each call, unlike ICU's cached default locale.

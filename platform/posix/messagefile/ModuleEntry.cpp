@@ -1,11 +1,11 @@
-// The module's side of XmlModule.h: the handles are the module's own DOM
+// The module's side of MessageFileModule.h: the handles are the module's own DOM
 // objects. No exception may leave the module, so a call that runs out of
 // memory answers as a parser that cannot deliver (null, false, no text).
 #include <new>
 #include <string>
 
-#include "platform/posix/LibXmlServices.h"
-#include "platform/posix/XmlModule.h"
+#include "platform/posix/messagefile/LibXmlServices.h"
+#include "platform/posix/messagefile/MessageFileModule.h"
 
 namespace {
 
@@ -96,14 +96,14 @@ int GetAttribute(const TellanXmlNode* node, const char16_t* name, std::size_t le
 
 std::uint32_t UserDefaultLcid() { return platform::IcuLocale().GetUserDefaultLCID(); }
 
-const TellanXmlModule kModule = {
-    kTellanXmlModuleVersion, CreateDocument, ReleaseDocument, Load,         GetElementsByTagName,
+const TellanMessageFileModule kModule = {
+    kTellanMessageFileModuleVersion, CreateDocument, ReleaseDocument, Load,         GetElementsByTagName,
     ReleaseNodeList,         Length,         Item,            ReleaseNode,  NodeName,
     TextContent,             ChildNodes,     GetAttribute,    UserDefaultLcid,
 };
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const TellanXmlModule* TellanXmlModuleEntry() {
+extern "C" __attribute__((visibility("default"))) const TellanMessageFileModule* TellanMessageFileModuleEntry() {
   return &kModule;
 }

@@ -1,4 +1,4 @@
-#include "platform/posix/Utf16Text.h"
+#include "platform/posix/messagefile/Utf16Text.h"
 
 #include <unicode/ustring.h>
 

@@ -2,8 +2,8 @@
 // DOM: white space that only separates elements has no nodes, text content
 // loses its leading and trailing white space, and non-element nodes have
 // names that begin with '#'.
-#ifndef TELLAN_PLATFORM_POSIX_XMLTREE_H
-#define TELLAN_PLATFORM_POSIX_XMLTREE_H
+#ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_XMLTREE_H
+#define TELLAN_PLATFORM_POSIX_MESSAGEFILE_XMLTREE_H
 
 #include <libxml/tree.h>
 

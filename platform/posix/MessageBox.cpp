@@ -1,14 +1,17 @@
-// What the terminal box and the box on standard error have in common.
+// The message box on Linux: the desktop when there is one, else the
+// controlling terminal, else standard error; and what the text boxes share.
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/Services.h"
+#include "platform/SystemServices.h"
 #include "platform/posix/MessageBoxKinds.h"
 #include "platform/posix/StopSignals.h"
 
 namespace platform {
 namespace {
+
+constexpr int kIdOk = 1;
 
 const char* IconSign(unsigned style) {
   switch (style & kIconMask) {
@@ -26,6 +29,21 @@ const char* IconSign(unsigned style) {
 }
 
 }  // namespace
+
+int SystemMessageBox::MessageBoxA(const char* text, const char* caption, unsigned style) {
+  std::string body = text != nullptr ? text : "";
+  std::string title = caption != nullptr ? caption : "";
+  if (!ShowDesktopMessageBox(body, title, style) && !ShowTerminalMessageBox(body, title, style)) {
+    ShowMessageOnStandardError(body, title, style);
+  }
+  return kIdOk;
+}
+
+// SIGPIPE is ignored (ProcessSetUp.cpp), so a closed standard error only
+// makes the write fail.
+void ShowMessageOnStandardError(const std::string& text, const std::string& caption, unsigned style) {
+  WriteAll(STDERR_FILENO, SignedHeading(caption, style) + "\n" + text + "\n");
+}
 
 std::string SignedHeading(const std::string& caption, unsigned style) { return IconSign(style) + caption; }
 

@@ -1,8 +1,8 @@
 // The services that need libxml2 and ICU. They live in the message-file
 // module (tellan-xml.so), which the program loads only when it reads a
-// message file; see XmlModule.h.
-#ifndef TELLAN_PLATFORM_POSIX_LIBXMLSERVICES_H
-#define TELLAN_PLATFORM_POSIX_LIBXMLSERVICES_H
+// message file; see MessageFileModule.h.
+#ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_LIBXMLSERVICES_H
+#define TELLAN_PLATFORM_POSIX_MESSAGEFILE_LIBXMLSERVICES_H
 
 #include "platform/Services.h"
 
