@@ -45,6 +45,13 @@ static void PutNumber(int32_t value) {
   Put(p, (size_t)(end - p));
 }
 
+/* The end of a call's line: its result. */
+static void PutResult(int32_t result) {
+  PutText(")=");
+  PutNumber(result);
+  PutText("\n");
+}
+
 static int32_t Setting(const char* name) {
   const char* text = getenv(name);
   return text != NULL ? (int32_t)atol(text) : 0;
@@ -60,9 +67,7 @@ EXPORTED int32_t VSLibCreate(int32_t a, int32_t b, int32_t c, int32_t d) {
   PutNumber(c);
   PutText(",");
   PutNumber(d);
-  PutText(")=");
-  PutNumber(result);
-  PutText("\n");
+  PutResult(result);
   return result;
 }
 
@@ -70,9 +75,7 @@ EXPORTED int32_t VSLibSetMode(int32_t mode) {
   int32_t result = Setting("TELLAN_FAULT_SETMODE");
   PutText("SetMode(");
   PutNumber(mode);
-  PutText(")=");
-  PutNumber(result);
-  PutText("\n");
+  PutResult(result);
   return result;
 }
 
@@ -82,9 +85,7 @@ EXPORTED int32_t VSLibAddFile(const char* path, int32_t flag) {
   if (path != NULL) PutText(path);
   PutText(",");
   PutNumber(flag);
-  PutText(")=");
-  PutNumber(result);
-  PutText("\n");
+  PutResult(result);
   return result;
 }
 
