@@ -1,9 +1,59 @@
 #include "platform/StartTagScan.h"
 
+#include <cstring>
+
 namespace platform {
+namespace {
+
+// The first byte at or after p that is one of the given ones, or end.
+const unsigned char* FindAny(const unsigned char* p, const unsigned char* end, unsigned char a,
+                             unsigned char b, unsigned char c, unsigned char d) {
+  while (p < end && *p != a && *p != b && *p != c && *p != d) ++p;
+  return p;
+}
+
+const unsigned char* Find(const unsigned char* p, const unsigned char* end, unsigned char byte) {
+  const void* found = std::memchr(p, byte, static_cast<std::size_t>(end - p));
+  return found != nullptr ? static_cast<const unsigned char*>(found) : end;
+}
+
+}  // namespace
+
+// Single bytes: the stretches that hold no markup (text, attribute values,
+// names) are skipped whole, since a message file is mostly text and this runs
+// over every byte of it before the parser does.
+void StartTagScanner::Bytes(const unsigned char* p, const unsigned char* end) {
+  while (p < end && !m_refused) {
+    switch (m_state) {
+      case State::kText:
+        p = Find(p, end, '<');
+        break;
+      case State::kDoubleQuoted:
+        p = Find(p, end, '"');
+        break;
+      case State::kSingleQuoted:
+        p = Find(p, end, '\'');
+        break;
+      case State::kEndTag:
+      case State::kDeclaration:
+        p = Find(p, end, '>');
+        break;
+      case State::kStartTag:
+        p = FindAny(p, end, '"', '\'', '>', '=');
+        break;
+      default:
+        break;
+    }
+    if (p < end) Unit(*p++);
+  }
+}
 
 bool StartTagScanner::Accept(const unsigned char* bytes, std::size_t size) {
   for (std::size_t i = 0; i < size && !m_refused; ++i) {
+    if (m_width == Width::kBytes) {
+      Bytes(bytes + i, bytes + size);
+      break;
+    }
     m_pending[m_pendingCount++] = bytes[i];
     if (m_width == Width::kUndecided) {
       if (m_pendingCount < 2) continue;
@@ -21,10 +71,7 @@ bool StartTagScanner::Accept(const unsigned char* bytes, std::size_t size) {
         continue;
       }
     }
-    if (m_width == Width::kBytes) {
-      Unit(m_pending[0]);
-      m_pendingCount = 0;
-    } else if (m_pendingCount == 2) {
+    if (m_pendingCount == 2) {
       const unsigned low = m_width == Width::kUtf16Little ? m_pending[0] : m_pending[1];
       const unsigned high = m_width == Width::kUtf16Little ? m_pending[1] : m_pending[0];
       Unit(high << 8 | low);

@@ -29,6 +29,7 @@ class StartTagScanner {
   enum class State { kText, kOpen, kStartTag, kDoubleQuoted, kSingleQuoted, kEndTag,
                      kInstruction, kBang, kBangDash, kComment, kCData, kDeclaration };
   void Unit(unsigned unit);
+  void Bytes(const unsigned char* p, const unsigned char* end);
 
   State m_state = State::kText;
   unsigned m_attributes = 0;
