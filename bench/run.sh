@@ -1,34 +1,28 @@
 #!/usr/bin/env bash
 # Measures TELLAN against the floor of each job it does and prints one table
-# of ratios (medians of wall-clock time, and peak memory against the size of
-# the line read). It builds a Release tree of its own in build-bench/, writes
-# its inputs there and builds an imaging library whose calls return at once,
-# so that a list run measures the program and not the stand-in's file checks.
+# of ratios: of CPU time (user and system, the ratio the targets apply to),
+# of wall-clock medians beside it, and of peak memory against the size of the
+# line read. It builds a Release tree of its own in build-bench/, writes its
+# inputs there and builds an imaging library whose calls return at once, so
+# that a list run measures the program and not the stand-in's file checks.
 #
 #   bash bench/run.sh            # on a quiet machine: other jobs skew every ratio
 #
 # TELLAN_BENCH_RUNS sets the runs per command (default 30: fewer leave the
-# ratios at the mercy of a busy neighbour on a shared machine).
+# ratios at the mercy of a busy neighbour on a shared machine); TELLAN_JOBS
+# the build's parallel jobs (default 2).
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out=$root/build-bench
 runs=${TELLAN_BENCH_RUNS:-30}
+jobs=${TELLAN_JOBS:-2}
 
 prepare() {
-  bash "$root/tools/install-deps.sh"
-  local missing=()
-  for package in hyperfine time libxml2-utils gcc python3; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-  done
-  if ((${#missing[@]})); then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  fi
+  bash "$root/tools/install-deps.sh" hyperfine time libxml2-utils gcc python3
 
   cmake -S "$root" -B "$out/release" -DCMAKE_BUILD_TYPE=Release -DTELLAN_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$out/release" -j2 --target tellan vslib >/dev/null
+  cmake --build "$out/release" -j"$jobs" --target tellan vslib >/dev/null
 
   # The program loads libVSLIB.so (and its message-file module) from its own
   # folder first, so a copy of it beside the do-nothing library runs with

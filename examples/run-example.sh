@@ -9,7 +9,7 @@ root=$PWD
 
 bash tools/install-deps.sh
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build" -j2 --target tellan vslib >/dev/null
+cmake --build "$root/build" -j"${TELLAN_JOBS:-2}" --target tellan vslib >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

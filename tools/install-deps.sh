@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing TELLAN need; quick
-# when they are all there already.
+# Installs the Debian packages that building and testing TELLAN need, and
+# those named as arguments (what one script needs besides, e.g. the
+# benchmark's); quick when they are all there already.
+#   bash tools/install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -20,6 +22,7 @@ packages=(
   # The shipping program is 32-bit: Wine runs it as a WOW64 process of the
   # 64-bit prefix, which needs Wine's 32-bit half.
   wine32:i386
+  "$@"
 )
 
 # Packages of another architecture are only offered once dpkg knows it.

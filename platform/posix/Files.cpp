@@ -23,14 +23,35 @@ namespace {
 
 constexpr std::size_t kMaxPath = 260;
 
+// The absolute form as Windows' GetFullPathNameA makes it: the current
+// folder put in front of a relative path, "." and ".." segments resolved by
+// their names alone (not by following links) and repeated separators folded;
+// a trailing separator stays.
+std::string AbsoluteForm(const char* path, const char* cwd) {
+  std::string joined = path[0] == '/' ? std::string(path) : std::string(cwd) + "/" + path;
+  std::string absolute;
+  std::size_t at = 0;
+  while (at < joined.size()) {
+    std::size_t end = joined.find('/', at);
+    if (end == std::string::npos) end = joined.size();
+    const std::string segment = joined.substr(at, end - at);
+    if (segment == "..") {
+      absolute.erase(absolute.empty() ? 0 : absolute.rfind('/'));
+    } else if (!segment.empty() && segment != ".") {
+      absolute += "/" + segment;
+    }
+    at = end + 1;
+  }
+  if (absolute.empty() || joined.back() == '/') absolute += '/';
+  return absolute;
+}
+
 // Paths, and their absolute forms, must fit a 260-byte buffer.
 bool FitsPathBuffer(const char* path) {
-  std::size_t length = std::strlen(path);
-  if (length >= kMaxPath) return false;
-  if (path[0] == '/') return true;
+  if (std::strlen(path) >= kMaxPath) return false;
   char cwd[4096];
-  if (getcwd(cwd, sizeof cwd) == nullptr) return false;
-  return std::strlen(cwd) + 1 + length < kMaxPath;
+  if (path[0] != '/' && getcwd(cwd, sizeof cwd) == nullptr) return false;
+  return AbsoluteForm(path, path[0] == '/' ? "" : cwd).size() < kMaxPath;
 }
 
 // The descriptor that holds the lock of the last list read, or -1.

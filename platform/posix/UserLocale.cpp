@@ -17,7 +17,8 @@ void TakeUpUserLocaleOnFirstText() {
 }
 
 const char* ProcessCodeSet() {
-  // The program is single-threaded, so a plain flag does.
+  // A plain flag does: the desktop toolkit starts threads of its own, but
+  // only the main thread converts text, so no other thread ever calls here.
   if (g_choice == LocaleChoice::kPending) {
     std::setlocale(LC_ALL, "");
     g_choice = LocaleChoice::kTaken;

@@ -21,6 +21,9 @@ inline const char kIncNoSupportFile[] =
     "The image is corrupt or the file format is not supported.\n"
     "The image may have been moved or deleted.\n\nContinue processing using the valid images.";
 
+// ErrVSTCreateLib's built-in text for a code.
+inline std::string BuiltInCreateLibText(int code) { return "An error (" + std::to_string(code) + ") has occurred."; }
+
 inline const std::string kCreated = "VSLibCreate(0, 0, 0, 0) = 0";
 inline const std::string kModeSet = "VSLibSetMode(2) = 0";
 
@@ -36,14 +39,27 @@ inline std::vector<std::string> TraceLinesOf(const std::string& trace) {
   return lines;
 }
 
-// The trace writes a path as a C string literal.
-inline std::string Added(const std::string& path, int result) {
-  std::string quoted;
+// A path's bytes as the library's trace writes them: a C string literal with
+// backslash and quote escaped and every byte outside 0x20..0x7E as \xHH.
+inline std::string TracedPath(const std::string& path) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string text = "\"";
   for (char c : path) {
-    if (c == '\\' || c == '"') quoted += '\\';
-    quoted += c;
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte == '\\' || byte == '"') {
+      text += '\\';
+      text += c;
+    } else if (byte < 0x20 || byte > 0x7E) {
+      text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0x0F];
+    } else {
+      text += c;
+    }
   }
-  return "VSLibAddFile(\"" + quoted + "\", 1) = " + std::to_string(result);
+  return text + "\"";
+}
+
+inline std::string Added(const std::string& path, int result) {
+  return "VSLibAddFile(" + TracedPath(path) + ", 1) = " + std::to_string(result);
 }
 
 }  // namespace expected

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ExpectedRun.h"
@@ -38,42 +40,61 @@ struct Observed {
 // The path of the photo list in a row's arguments.
 inline const std::string kListArgument = "<list>";
 
+// One row: a name, then only what differs from an ordinary run (the list
+// given as "fcc <list>", holding one line per photo with LF line ends, the
+// library left to its defaults), each set by name.
 struct Scenario {
-  const char* name;
-  Lines args;                      // kListArgument stands for the list's path
+  explicit Scenario(const char* rowName) : name(rowName) {}
+
+  Scenario& Args(Lines value) { args = std::move(value); return *this; }
+  Scenario& NoListFile() { listExists = false; return *this; }
+  Scenario& Photos(std::vector<Photo> value) { photos = std::move(value); return *this; }
+  Scenario& LineEnd(const char* value) { lineEnd = value; return *this; }
+  Scenario& Env(const std::string& variable, const std::string& value) { env[variable] = value; return *this; }
+  // Expectations.
+  Scenario& CommandLineRefused() { commandLineAccepted = false; return *this; }
+  Scenario& ShowsBox(std::string text) { boxText = std::move(text); return *this; }
+  Scenario& StartsTheLibrary() { started = true; return *this; }
+  Scenario& KeepsTheList() { listDeleted = false; return *this; }
+
+  std::string name;
+  Lines args = {"fcc", kListArgument};  // kListArgument stands for the list's path
   bool listExists = true;
   std::vector<Photo> photos;       // the list's lines
   const char* lineEnd = "\n";
   std::map<std::string, std::string> env;  // the stand-in library's settings
-  // Expectations.
   bool commandLineAccepted = true;
-  const char* boxText = nullptr;   // null: no box
-  bool started = false;            // VSLibStart(0) was called
+  std::optional<std::string> boxText;  // none: no box
+  bool started = false;               // VSLibStart(0) was called
   bool listDeleted = true;
 };
 
 // The runs of the hand-off that look the same on every OS.
 inline std::vector<Scenario> HandOffScenarios() {
   using P = Photo;
-  const Lines run = {"fcc", kListArgument};
   std::vector<Scenario> rows;
-  rows.push_back({"some files rejected", run, true, {P::kAccepted0, P::kMissing, P::kAccepted1}, "\r\n",
-                  {}, true, expected::kIncNoSupportFile, true, true});
-  rows.push_back({"every file accepted", run, true, {P::kAccepted0, P::kAccepted1}, "\n",
-                  {}, true, nullptr, true, true});
-  rows.push_back({"empty list", run, true, {}, "\n", {}, true, expected::kNoSupportFile, false, true});
-  rows.push_back({"missing list", run, false, {}, "\n", {}, true, expected::kNoSupportFile, false, true});
-  rows.push_back({"every file rejected", run, true, {P::kMissing, P::kNotAnImage}, "\n",
-                  {}, true, expected::kNoSupportFile, false, true});
-  rows.push_back({"failed creation", run, true, {P::kAccepted0}, "\n", {{"VSLIB_CREATE_RESULT", "-5"}},
-                  true, "An error (-5) has occurred.", false, true});
-  rows.push_back({"refused mode", run, true, {P::kAccepted0}, "\n", {{"VSLIB_SETMODE_RESULT", "1"}},
-                  true, nullptr, false, true});
-  rows.push_back({"-fcc", {"-fcc", kListArgument}, true, {P::kAccepted0}, "\n", {}, true, nullptr, true, true});
+  rows.push_back(Scenario("some files rejected")
+                     .Photos({P::kAccepted0, P::kMissing, P::kAccepted1})
+                     .LineEnd("\r\n")
+                     .ShowsBox(expected::kIncNoSupportFile)
+                     .StartsTheLibrary());
+  rows.push_back(Scenario("every file accepted").Photos({P::kAccepted0, P::kAccepted1}).StartsTheLibrary());
+  rows.push_back(Scenario("empty list").ShowsBox(expected::kNoSupportFile));
+  rows.push_back(Scenario("missing list").NoListFile().ShowsBox(expected::kNoSupportFile));
+  rows.push_back(Scenario("every file rejected")
+                     .Photos({P::kMissing, P::kNotAnImage})
+                     .ShowsBox(expected::kNoSupportFile));
+  rows.push_back(Scenario("failed creation")
+                     .Photos({P::kAccepted0})
+                     .Env("VSLIB_CREATE_RESULT", "-5")
+                     .ShowsBox(expected::BuiltInCreateLibText(-5)));
+  rows.push_back(Scenario("refused mode").Photos({P::kAccepted0}).Env("VSLIB_SETMODE_RESULT", "1"));
+  rows.push_back(Scenario("-fcc").Args({"-fcc", kListArgument}).Photos({P::kAccepted0}).StartsTheLibrary());
   for (Lines refused : {Lines{}, Lines{"fcc"}, Lines{"FCC", kListArgument}, Lines{"fcc", kListArgument, "more"},
                         Lines{"--fcc", kListArgument}, Lines{"", kListArgument}, Lines{"-", kListArgument},
                         Lines{"fcc ", kListArgument}}) {
-    rows.push_back({"refused command line", refused, true, {P::kAccepted0}, "\n", {}, false, nullptr, false, false});
+    rows.push_back(
+        Scenario("refused command line").Args(refused).Photos({P::kAccepted0}).CommandLineRefused().KeepsTheList());
   }
   return rows;
 }
@@ -101,7 +122,7 @@ inline int CodeOf(Photo photo) {
 //   Observed Run(const Lines& args, const std::map<std::string, std::string>& env)
 template <typename Suite>
 void CheckScenario(Suite& suite, const Scenario& row) {
-  SCOPED_TRACE(std::string(row.name) + " " + ::testing::PrintToString(row.args));
+  SCOPED_TRACE(row.name + " " + ::testing::PrintToString(row.args));
   const std::string list = suite.ListPath();
   suite.RemoveTrace();
   suite.RemoveList();
@@ -140,13 +161,13 @@ void CheckScenario(Suite& suite, const Scenario& row) {
   if (row.commandLineAccepted) trace.push_back("VSLibClose()");
   EXPECT_EQ(suite.TraceLines(), trace);
 
-  if (row.boxText == nullptr) {
+  if (!row.boxText) {
     EXPECT_TRUE(run.boxes.empty());
   } else if (run.boxes.size() != 1u) {
     ADD_FAILURE() << "expected one box, saw " << run.boxes.size();
   } else {
     EXPECT_EQ(run.boxes[0].title, expected::kTitle);
-    EXPECT_EQ(run.boxes[0].text, row.boxText);
+    EXPECT_EQ(run.boxes[0].text, *row.boxText);
     std::string shownTrace;
     for (const std::string& line : whileShown) shownTrace += line + "\n";
     EXPECT_EQ(run.boxes[0].traceWhenShown, shownTrace);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ExpectedRun.h"
+#include "common/ShippedCultures.h"
 #include "common/SettingsStore.h"
 #include "e2e/Harness.h"
 #include "e2e/Photos.h"
@@ -15,37 +16,26 @@ using e2e::Sandbox;
 
 const std::string kExampleStore = std::string(TELLAN_EXAMPLES_BUILD_DIR) + "/vistello.reg";
 
-struct LocaleCase {
-  const char* lang;
-  const char* noSupportFileStart;
-  const char* createLibText;
-};
-
 RunResult RunWithEmptyList(const Sandbox& box, std::map<std::string, std::string> env) {
   std::string list = box.WriteFile("photos.txt", "");
   return box.Run(RunOptions({"fcc", list}, std::move(env)));
 }
 
 TEST(Localized, TheCultureOfTheUsersLocaleIsShown) {
-  const LocaleCase cases[] = {
-      {"ja_JP.UTF-8", "サポートされているファイルが見つかりません。", "エラー (-5) が発生しました。"},
-      {"de_DE.UTF-8", "Es wurden keine unterstützten Dateien gefunden.", "Ein Fehler (-5) ist aufgetreten."},
-      {"fr_FR.UTF-8", "Aucun fichier pris en charge n'a été trouvé.", "Une erreur (-5) s'est produite."},
-      {"en_US.UTF-8", "No supported files found.", "An error (-5) has occurred."},
-  };
-  for (const LocaleCase& c : cases) {
+  for (const expected::ShippedCulture& c : expected::kShippedCultures) {
+    SCOPED_TRACE(c.locale);
     Sandbox box;
-    RunResult run = RunWithEmptyList(box, {{"LANG", c.lang}, {"TELLAN_REGISTRY_FILE", kExampleStore}});
+    RunResult run = RunWithEmptyList(box, {{"LANG", c.locale}, {"TELLAN_REGISTRY_FILE", kExampleStore}});
     EXPECT_EQ(run.exitStatus, 0);
-    ASSERT_EQ(run.boxes.size(), 1u) << c.lang << run.terminal;
-    EXPECT_EQ(run.boxes[0].title, expected::kTitle) << c.lang;
-    EXPECT_EQ(run.boxes[0].text.rfind(c.noSupportFileStart, 0), 0u) << c.lang << ": " << run.boxes[0].text;
+    ASSERT_EQ(run.boxes.size(), 1u) << run.terminal;
+    EXPECT_EQ(run.boxes[0].title, expected::kTitle);
+    EXPECT_EQ(run.boxes[0].text.rfind(c.noSupportFileStart, 0), 0u) << run.boxes[0].text;
 
     std::string list = box.WriteFile("photos.txt", e2e::AcceptedPhoto(0) + "\n");
     RunResult failed = box.Run(RunOptions(
-        {"fcc", list}, {{"LANG", c.lang}, {"TELLAN_REGISTRY_FILE", kExampleStore}, {"VSLIB_CREATE_RESULT", "-5"}}));
-    ASSERT_EQ(failed.boxes.size(), 1u) << c.lang;
-    EXPECT_EQ(failed.boxes[0].text, c.createLibText) << c.lang;
+        {"fcc", list}, {{"LANG", c.locale}, {"TELLAN_REGISTRY_FILE", kExampleStore}, {"VSLIB_CREATE_RESULT", "-5"}}));
+    ASSERT_EQ(failed.boxes.size(), 1u);
+    EXPECT_EQ(failed.boxes[0].text, expected::CreateLibText(c, -5));
   }
 }
 
@@ -63,12 +53,11 @@ TEST(Localized, MissingKeysAndUnusableSettingsFallBackToTheBuiltInTexts) {
                                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<M><Culture LCID=\"0407\"><MsgBoxTitle>Titel &amp; mehr</MsgBoxTitle>"
                                  "<ErrVSTNoSupportFile></ErrVSTNoSupportFile></Culture></M>\n");
-  const std::string builtInStart = "No supported files found. The reasons are listed below.";
 
   RunResult fromFile = RunWithEmptyList(box, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", store}});
   ASSERT_EQ(fromFile.boxes.size(), 1u) << fromFile.terminal;
   EXPECT_EQ(fromFile.boxes[0].title, "Titel & mehr");
-  EXPECT_EQ(fromFile.boxes[0].text.rfind(builtInStart, 0), 0u);  // the empty text asks for it
+  EXPECT_EQ(fromFile.boxes[0].text, expected::kNoSupportFile);  // the empty text asks for it
 
   // No culture for the locale, none marked, and no neutral file: built-in.
   RunResult noCulture = RunWithEmptyList(box, {{"LANG", "ja_JP.UTF-8"}, {"TELLAN_REGISTRY_FILE", store}});
@@ -79,7 +68,7 @@ TEST(Localized, MissingKeysAndUnusableSettingsFallBackToTheBuiltInTexts) {
   RunResult noStore = RunWithEmptyList(box, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", box.Path("none.reg")}});
   ASSERT_EQ(noStore.boxes.size(), 1u);
   EXPECT_EQ(noStore.boxes[0].title, expected::kTitle);
-  EXPECT_EQ(noStore.boxes[0].text.rfind(builtInStart, 0), 0u);
+  EXPECT_EQ(noStore.boxes[0].text, expected::kNoSupportFile);
   EXPECT_EQ(noStore.exitStatus, 0);
 }
 

@@ -20,8 +20,15 @@ cmake --build "$build" -j"$jobs" --target tellan_fuzzers
 # A message file may not cost more than this; an entity expansion would.
 declare -A rss_limit_mb=([msgfile]=512)
 
-for name in regfile textmode msgfile codeformat lcid; do
-  fuzzer=$build/fuzz/fuzz_$name
+# The harnesses tests/fuzz/CMakeLists.txt builds.
+mapfile -t harnesses <"$build/fuzz/harnesses.txt"
+if ((${#harnesses[@]} == 0)); then
+  echo "no fuzz harness listed in $build/fuzz/harnesses.txt" >&2
+  exit 1
+fi
+for harness in "${harnesses[@]}"; do
+  name=${harness#fuzz_}
+  fuzzer=$build/fuzz/$harness
   corpus=$root/tests/fuzz/corpus/$name
   artifacts=$build/fuzz-artifacts/$name
   work=$build/fuzz-work/$name

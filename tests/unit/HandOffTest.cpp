@@ -10,6 +10,7 @@
 #include "app/FatalErrorExit.h"
 #include "app/TELLANApp.h"
 #include "app/TELLANDlg.h"
+#include "common/ExpectedRun.h"
 #include "fakes/FakeSettings.h"
 #include "fakes/Fakes.h"
 #include "handoff/HandOff.h"
@@ -41,7 +42,7 @@ struct HandOffRun {
   }
 };
 
-const std::string kBox = "MessageBox(Ordex Vistello (MRV))";
+const std::string kBox = std::string("MessageBox(") + expected::kTitle + ")";
 const Events kOpening = {"VSLibCreate(0, 0, 0, 0)", "VSLibSetMode(2)", "OpenList(list.txt)"};
 
 Events Concat(Events a, const Events& b) {
@@ -114,18 +115,19 @@ TEST(HandOff, NothingUsableShowsNoSupportFileClosesAndDeletesOnlyWhatWasRead) {
     EXPECT_EQ(run.Go(), expected) << c.name;
     ASSERT_EQ(run.env.messageBox.boxes.size(), 1u) << c.name;
     EXPECT_EQ(run.env.messageBox.boxes[0].text, platform::LoadStringA(IDS_MSG_NO_SUPPORT_FILE)) << c.name;
-    EXPECT_EQ(run.env.messageBox.boxes[0].caption, "Ordex Vistello (MRV)") << c.name;
+    EXPECT_EQ(run.env.messageBox.boxes[0].caption, expected::kTitle) << c.name;
   }
 }
 
 TEST(HandOff, FailedCreationShowsTheCodeThenClosesAndDeletesUnread) {
   for (int code : {-5, 0x7FFFFFFF, static_cast<int>(0x80000000u)}) {
+    SCOPED_TRACE(code);
     HandOffRun run;
     run.List("a.jpg\n");
     fakes::VSLib().createResult = code;
     EXPECT_EQ(run.Go(), (Events{"VSLibCreate(0, 0, 0, 0)", kBox, "VSLibClose()", "Delete(list.txt)"}));
     ASSERT_EQ(run.env.messageBox.boxes.size(), 1u);
-    EXPECT_EQ(run.env.messageBox.boxes[0].text, "An error (" + std::to_string(code) + ") has occurred.");
+    EXPECT_EQ(run.env.messageBox.boxes[0].text, expected::BuiltInCreateLibText(code));
   }
 }
 

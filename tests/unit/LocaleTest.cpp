@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/ScopedLocale.h"
 #include "platform/SystemServices.h"
 #include "platform/posix/LocaleText.h"
 #include "platform/posix/messagefile/Utf16Text.h"
@@ -114,12 +115,11 @@ TEST(NarrowInCodeSet, CharactersTheCodeSetCannotHoldBecomeOneQuestionMarkEach) {
 }
 
 TEST(NarrowFromWide, UsesTheCodeSetOfTheCurrentLocale) {
-  const std::string saved = std::setlocale(LC_ALL, nullptr);
-  ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+  tests::ScopedLocale locale(LC_ALL, "C.UTF-8");
+  ASSERT_TRUE(locale.Available());
   EXPECT_EQ(platform::NarrowFromWide(u"\u00E9t\u00E9"), "\xC3\xA9t\xC3\xA9");
-  ASSERT_NE(std::setlocale(LC_ALL, "C"), nullptr);
+  ASSERT_TRUE(locale.Set("C"));
   EXPECT_EQ(platform::NarrowFromWide(u"\u00E9t\u00E9"), "?t?");
-  std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(WideFromUtf8, DecodesAndReplacesIllFormedSequences) {

@@ -5,13 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <clocale>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/ExpectedRun.h"
+#include "common/ScopedLocale.h"
+#include "common/ShippedCultures.h"
 #include "fakes/FakeSettings.h"
 #include "fakes/FakeXml.h"
 #include "messages/MsgCatalog.h"
@@ -23,7 +25,7 @@ namespace fs = std::filesystem;
 const std::string kProductKey = "Software\\ORDEX\\Vistello2";
 const std::string kSettingsKey = kProductKey + "\\MARVO";
 
-const std::string kTitle = "Ordex Vistello (MRV)";
+const std::string kTitle = expected::kTitle;
 const std::string kOK = "OK";
 const std::string kCreateLib = "An error (%s) has occurred.";
 const char* const kBuiltInKeys[] = {"MsgBoxTitle", "MsgBoxOK", "ErrVSTNoSupportFile",
@@ -332,24 +334,20 @@ TEST_F(MessageFileTest, TheShippedMessageFilesHaveEveryCultureComplete) {
   const fs::path shipped = fs::path(TELLAN_TEST_DATA_DIR) / ".." / ".." / "examples" / "messages";
   fs::copy_file(shipped / "messages.xml", m_folder / "Msg" / "M.xml");
   fs::copy_file(shipped / "messages-neutral.xml", m_folder / "Msg" / "N.xml");
-  const std::string saved = std::setlocale(LC_ALL, nullptr);
   // Without a UTF-8 locale the Japanese texts arrive as '?'s.
-  const bool utf8 = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
+  tests::ScopedLocale locale(LC_ALL, "C.UTF-8");
 
-  const std::pair<std::uint32_t, const char*> cultures[] = {
-      {0x0409, "An error (%s) has occurred."},
-      {0x0411, "\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC (%s) \xE3\x81\x8C\xE7\x99\xBA\xE7\x94\x9F"
-               "\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F\xE3\x80\x82"},
-      {0x0407, "Ein Fehler (%s) ist aufgetreten."},
-      {0x040C, "Une erreur (%s) s'est produite."},
-      {0x0416, "An error (%s) has occurred."},  // no Portuguese: the neutral culture
-  };
-  for (const auto& culture : cultures) {
-    settings.locale.lcid = culture.first;
+  // Any other locale gets the neutral culture.
+  std::vector<std::uint32_t> lcids = {0x0416};  // Portuguese: none shipped
+  for (const expected::ShippedCulture& culture : expected::kShippedCultures) lcids.push_back(culture.lcid);
+  for (std::uint32_t lcid : lcids) {
+    SCOPED_TRACE(::testing::Message() << std::hex << lcid);
+    const expected::ShippedCulture& culture = expected::ShippedCultureFor(lcid);
+    settings.locale.lcid = lcid;
     CMsgCatalog catalog;
     catalog.Load(nullptr);
-    if (utf8 || culture.first != 0x0411) {
-      EXPECT_EQ(catalog.GetText("ErrVSTCreateLib"), culture.second) << std::hex << culture.first;
+    if (locale.Available() || lcid != 0x0411) {
+      EXPECT_EQ(catalog.GetText("ErrVSTCreateLib"), culture.createLibFormat);
     }
     EXPECT_EQ(catalog.GetText("MsgBoxTitle"), kTitle);
     for (const char* key : {"ErrVSTNoSupportFile", "ErrVSTIncNoSupportFile"}) {
@@ -370,8 +368,6 @@ TEST_F(MessageFileTest, TheShippedMessageFilesHaveEveryCultureComplete) {
   CMsgCatalog neutral;
   neutral.Load(nullptr);
   for (const char* key : kBuiltInKeys) EXPECT_EQ(neutral.GetText(key), builtIn.GetText(key)) << key;
-
-  std::setlocale(LC_ALL, saved.c_str());
 }
 
 }  // namespace

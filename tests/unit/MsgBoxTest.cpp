@@ -5,6 +5,7 @@
 
 #include "app/TELLANApp.h"
 #include "app/TELLANDlg.h"
+#include "common/ExpectedRun.h"
 #include "fakes/FakeSettings.h"
 #include "fakes/Fakes.h"
 #include "messages/CodeFormat.h"
@@ -57,7 +58,7 @@ TEST_F(MsgBoxTest, ShowUsesBuiltInTitleTextAndStyleWithNoFormatting) {
   box.Show("NotAKey", MB_ICONERROR | MB_OK);
   box.Show(nullptr, MB_ICONERROR | MB_OK);
   ASSERT_EQ(env.messageBox.boxes.size(), 4u);
-  for (const auto& shown : env.messageBox.boxes) EXPECT_EQ(shown.caption, "Ordex Vistello (MRV)");
+  for (const auto& shown : env.messageBox.boxes) EXPECT_EQ(shown.caption, expected::kTitle) << shown.text;
   EXPECT_EQ(env.messageBox.boxes[0].text, platform::LoadStringA(IDS_MSG_NO_SUPPORT_FILE));
   EXPECT_NE(env.messageBox.boxes[0].text.find("large.\nThe aspect"), std::string::npos);
   EXPECT_EQ(env.messageBox.boxes[0].style, static_cast<unsigned>(MB_ICONERROR | MB_OK));
@@ -73,8 +74,8 @@ TEST_F(MsgBoxTest, ShowWithCodeWritesTheSignedDecimalCode) {
   box.ShowWithCode("ErrVSTCreateLib", 0, MB_ICONERROR | MB_OK);
   box.ShowWithCode("ErrVSTNoSupportFile", 42, MB_ICONERROR | MB_OK);
   ASSERT_EQ(env.messageBox.boxes.size(), 3u);
-  EXPECT_EQ(env.messageBox.boxes[0].text, "An error (-5) has occurred.");
-  EXPECT_EQ(env.messageBox.boxes[1].text, "An error (0) has occurred.");
+  EXPECT_EQ(env.messageBox.boxes[0].text, expected::BuiltInCreateLibText(-5));
+  EXPECT_EQ(env.messageBox.boxes[1].text, expected::BuiltInCreateLibText(0));
   EXPECT_EQ(env.messageBox.boxes[2].text, platform::LoadStringA(IDS_MSG_NO_SUPPORT_FILE));
 }
 
@@ -88,7 +89,7 @@ TEST(MsgCatalog, LookupFillAndBuiltInTexts) {
   catalog.SetText("Extra", "kept");
   catalog.SetText("Extra", "replaced");
   EXPECT_EQ(catalog.FillFromBuiltIn(), TRUE);
-  EXPECT_EQ(catalog.GetText("MsgBoxTitle"), "Ordex Vistello (MRV)");
+  EXPECT_EQ(catalog.GetText("MsgBoxTitle"), expected::kTitle);
   EXPECT_EQ(catalog.GetText("MsgBoxOK"), "OK");
   EXPECT_EQ(catalog.GetText("Extra"), "replaced");
 

@@ -107,32 +107,80 @@ TEST_F(DeleteFileTest, AListLockedByAnotherProcessStays) {
   EXPECT_FALSE(Exists(list));
 }
 
-TEST_F(DeleteFileTest, APathPastTheLengthRuleStays) {
-  // Folders deep enough that the file's path has 260 bytes.
+// Puts the current folder back when the test ends, however it ends.
+class CurrentFolder {
+ public:
+  CurrentFolder() { m_savedOk = getcwd(m_saved, sizeof m_saved) != nullptr; }
+  ~CurrentFolder() {
+    if (m_savedOk) {
+      EXPECT_EQ(chdir(m_saved), 0);
+    }
+  }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+  bool Saved() const { return m_savedOk; }
+
+ private:
+  char m_saved[4096];
+  bool m_savedOk = false;
+};
+
+// A list path and its absolute form must each be shorter than 260 bytes, or
+// the list is neither opened nor deleted.
+TEST_F(DeleteFileTest, PathsAreCountedAsGivenAndInTheirResolvedAbsoluteForm) {
+  // Folders deep enough that a file's path in the last one has 260 bytes;
+  // the test runs inside that folder.
   std::string folder = m_dir;
   while (folder.size() + 1 + 8 < 260) {
     folder += "/" + std::string(std::min<std::size_t>(60, 260 - folder.size() - 10), 'd');
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
   }
-  std::string name = std::string(260 - folder.size() - 1, 'f');
-  std::string path = folder + "/" + name;
-  ASSERT_EQ(path.size(), 260u);
-  std::ofstream(path) << "a.jpg\n";
-  ASSERT_TRUE(Exists(path));
-  EXPECT_FALSE(files.DeleteFileA(path.c_str()));
-  EXPECT_TRUE(Exists(path));
-
-  // A short relative path whose absolute form is too long.
-  std::string relative(260 - folder.size(), 'r');
-  char saved[4096];
-  ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+  const std::string lastFolder = folder.substr(folder.rfind('/') + 1);
+  const std::string throughParent = "../" + lastFolder + "/s.txt";
+  ASSERT_GE(folder.size() + 1 + throughParent.size(), 260u) << "would fit even unresolved";
+  CurrentFolder cwd;
+  ASSERT_TRUE(cwd.Saved());
   ASSERT_EQ(chdir(folder.c_str()), 0);
-  std::ofstream(relative) << "a.jpg\n";
-  bool relativeDeleted = files.DeleteFileA(relative.c_str());
-  bool relativeKept = Exists(relative);
-  ASSERT_EQ(chdir(saved), 0);
-  EXPECT_FALSE(relativeDeleted);
-  EXPECT_TRUE(relativeKept);
+
+  struct Case {
+    const char* what;
+    std::string path;   // as given to the program
+    std::string file;   // the file it names, made for the row
+    bool usable;
+  };
+  const std::string name260 = std::string(260 - folder.size() - 1, 'f');
+  const std::string relative = std::string(260 - folder.size(), 'r');
+  // The fixture's folder named with "." segments and a run of separators.
+  std::string dots = m_dir;
+  while (dots.size() + 2 + 6 <= 259) dots += "/.";
+  const std::string dots259 = dots + std::string(259 - dots.size() - 6, '/') + "/d.txt";
+  const std::string dots260 = dots + std::string(260 - dots.size() - 6, '/') + "/d.txt";
+  // The fixture's folder left and entered again: 260 bytes as given.
+  const std::string base = m_dir.substr(m_dir.rfind('/') + 1);
+  const std::string backName = std::string(260 - m_dir.size() - 5 - base.size(), 'b');
+  const std::string back260 = m_dir + "/../" + base + "/" + backName;
+  ASSERT_EQ(dots259.size(), 259u);
+  ASSERT_EQ(dots260.size(), 260u);
+  ASSERT_EQ(back260.size(), 260u);
+  const Case cases[] = {
+      {"absolute path of 260 bytes", folder + "/" + name260, folder + "/" + name260, false},
+      {"short relative path, absolute form of 261 bytes", relative, folder + "/" + relative, false},
+      // As GetFullPathNameA does, ".." is resolved before the absolute form is
+      // counted: <folder>/../<last>/s.txt is <folder>/s.txt.
+      {"relative path through \"..\" whose resolved form fits", throughParent, folder + "/s.txt", true},
+      // The path as given must fit whatever it resolves to.
+      {"\".\" segments, 259 bytes", dots259, m_dir + "/d.txt", true},
+      {"\".\" segments, 260 bytes", dots260, m_dir + "/d.txt", false},
+      {"\"..\" segment, 260 bytes", back260, m_dir + "/" + backName, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(c.file) << "a.jpg\n";
+    ASSERT_TRUE(Exists(c.file));
+    EXPECT_EQ(files.OpenExclusiveForRead(c.path.c_str()) != nullptr, c.usable);
+    EXPECT_EQ(files.DeleteFileA(c.path.c_str()), c.usable);
+    EXPECT_EQ(Exists(c.file), !c.usable);
+  }
 }
 
 }  // namespace

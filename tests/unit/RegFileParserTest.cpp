@@ -1,11 +1,11 @@
 // The .reg reader of the Linux settings store.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/ScopedLocale.h"
 #include "platform/posix/RegFileParser.h"
 
 namespace {
@@ -27,22 +27,6 @@ std::string Bytes(std::initializer_list<int> values) {
   for (int value : values) bytes.push_back(static_cast<char>(value));
   return bytes;
 }
-
-// Switches LC_CTYPE for one test and restores it after.
-class CodePage {
- public:
-  explicit CodePage(const char* locale) : m_saved(std::setlocale(LC_CTYPE, nullptr)) {
-    m_ok = std::setlocale(LC_CTYPE, locale) != nullptr;
-  }
-  ~CodePage() { std::setlocale(LC_CTYPE, m_saved.c_str()); }
-  CodePage(const CodePage&) = delete;
-  CodePage& operator=(const CodePage&) = delete;
-  bool ok() const { return m_ok; }
-
- private:
-  std::string m_saved;
-  bool m_ok = false;
-};
 
 struct ParseCase {
   const char* what;
@@ -227,8 +211,8 @@ TEST(RegFileParser, LinesItDoesNotUnderstandAreSkipped) {
 TEST(RegFileParser, TextIsStoredInTheProcessCodePage) {
   const std::string k = std::string(kV5) + "[HKLM\\K]\n";
   {
-    CodePage ascii("C");
-    ASSERT_TRUE(ascii.ok());
+    tests::ScopedLocale ascii(LC_CTYPE, "C");
+    ASSERT_TRUE(ascii.Available());
     Check({
         {"UTF-8 beyond the code page", k + "\"T\"=\"caf\xC3\xA9\"\n", "K", "T", true, 1,
          std::string("caf?", 5)},
@@ -244,8 +228,8 @@ TEST(RegFileParser, TextIsStoredInTheProcessCodePage) {
          true, 2, std::string("??", 3)},
     });
   }
-  CodePage utf8("C.UTF-8");
-  if (!utf8.ok()) GTEST_SKIP() << "no C.UTF-8 locale";
+  tests::ScopedLocale utf8(LC_CTYPE, "C.UTF-8");
+  if (!utf8.Available()) GTEST_SKIP() << "no C.UTF-8 locale";
   Check({
       {"UTF-8 code page keeps UTF-8", k + "\"T\"=\"caf\xC3\xA9\"\n", "K", "T", true, 1,
        std::string("caf\xC3\xA9", 6)},

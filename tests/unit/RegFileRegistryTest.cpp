@@ -4,12 +4,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "common/ScopedLocale.h"
+#include "fakes/ServicesOverride.h"
 #include "messages/MsgCatalog.h"
 #include "platform/Services.h"
 #include "platform/SystemServices.h"
@@ -22,7 +23,7 @@ constexpr std::uint32_t kRead64 = 0x20119;
 
 class RegFileRegistryTest : public ::testing::Test {
  protected:
-  RegFileRegistryTest() : m_saved(platform::GetServices()) {
+  RegFileRegistryTest() {
     const char* previous = getenv("TELLAN_REGISTRY_FILE");
     m_hadStore = previous != nullptr;
     if (m_hadStore) m_previousStore = previous;
@@ -31,7 +32,6 @@ class RegFileRegistryTest : public ::testing::Test {
   }
 
   ~RegFileRegistryTest() override {
-    platform::GetServices() = m_saved;
     if (m_hadStore) {
       setenv("TELLAN_REGISTRY_FILE", m_previousStore.c_str(), 1);
     } else {
@@ -57,7 +57,7 @@ class RegFileRegistryTest : public ::testing::Test {
   platform::SystemProcess process;
 
  private:
-  platform::Services m_saved;
+  fakes::ServicesOverride m_services;  // declared after registry and process: they outlive it
   bool m_hadStore = false;
   std::string m_previousStore;
   std::vector<std::string> m_temporaryFiles;
@@ -74,12 +74,11 @@ TEST_F(RegFileRegistryTest, StringValuesExportedInHexReadAsTextInTheCodePage) {
   // REG_EXPAND_SZ, REG_SZ and REG_MULTI_SZ as regedit writes them: UTF-16LE
   // bytes. %...% stays as written; a multi-string gives its first string.
   UseStore(TELLAN_TEST_DATA_DIR "/reg/vistello-hex-utf16.reg");
-  std::string saved = std::setlocale(LC_CTYPE, nullptr);
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
+  tests::ScopedLocale locale(LC_CTYPE, "C.UTF-8");
+  if (!locale.Available()) GTEST_SKIP() << "no C.UTF-8 locale";
   CMsgCatalog catalog;
   std::string path = catalog.GetMessageFilePath(FALSE);
   std::string neutralPath = catalog.GetMessageFilePath(TRUE);
-  std::setlocale(LC_CTYPE, saved.c_str());
   EXPECT_EQ(path, "/opt/vistell\xC3\xB6 %ProgramFiles%\\msg\\M.xml");
   EXPECT_EQ(neutralPath, "/opt/vistell\xC3\xB6 %ProgramFiles%\\msg\\N.xml");
 }

@@ -116,7 +116,8 @@ TEST(XmlDom, ElementsByTagNameMatchTheQualifiedNameAtAnyDepthInDocumentOrder) {
   EXPECT_EQ(document->GetElementsByTagName(u"Nothing")->Length(), 0);
   for (const char16_t* nearMiss : {u"y:MsgBoxTitle", u"x:", u"x:MsgBoxTitleX", u":MsgBoxTitle", u"xMsgBoxTitle",
                                    u"x:MsgBoxTitl", u"Cultur"}) {
-    EXPECT_EQ(document->GetElementsByTagName(nearMiss)->Length(), 0);
+    EXPECT_EQ(document->GetElementsByTagName(nearMiss)->Length(), 0)
+        << ::testing::PrintToString(std::u16string(nearMiss));
   }
   EXPECT_FALSE(cultures->Item(2));
   EXPECT_FALSE(cultures->Item(-1));

@@ -80,7 +80,7 @@ TEST_F(TraceTest, PathBytesAreEscaped) {
   const std::vector<std::string> lines = TraceLines();
   ASSERT_EQ(lines.size(), 2 + std::size(cases) + 1);
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(lines[2 + i], std::string("VSLibAddFile(") + cases[i].traced + ", 1) = 1");
+    EXPECT_EQ(lines[2 + i], std::string("VSLibAddFile(") + cases[i].traced + ", 1) = 1") << "row " << i;
   EXPECT_EQ(lines.back(), "VSLibAddFile(NULL, 1) = 1");
 }
 

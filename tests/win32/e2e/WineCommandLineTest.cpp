@@ -34,25 +34,6 @@ struct Case {
   Outcome outcome;
 };
 
-// The library's trace writes a path's bytes as a C string: backslash and
-// quote escaped, every byte outside 0x20..0x7E as \xHH.
-std::string Added(const std::string& path) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string text;
-  for (char c : path) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte == '\\' || byte == '"') {
-      text += '\\';
-      text += c;
-    } else if (byte < 0x20 || byte > 0x7E) {
-      text += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0x0F];
-    } else {
-      text += c;
-    }
-  }
-  return "VSLibAddFile(\"" + text + "\", 1) = 0";
-}
-
 std::string Substituted(std::string text, const std::string& name, const std::string& value) {
   for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size())) {
     text.replace(at, name.size(), value);
@@ -140,7 +121,7 @@ TEST(WineCommandLine, TheCRuntimeSplitsTheRawCommandLine) {
     switch (c.outcome) {
       case Outcome::kRead:
         EXPECT_TRUE(run.boxes.empty());
-        EXPECT_EQ(sandbox.TraceLines(), (Lines{expected::kCreated, expected::kModeSet, Added(photo),
+        EXPECT_EQ(sandbox.TraceLines(), (Lines{expected::kCreated, expected::kModeSet, expected::Added(photo, 0),
                                                "VSLibStart(0)", "VSLibClose()"}));
         EXPECT_FALSE(winrun::FileExists(list));
         break;
@@ -172,7 +153,7 @@ TEST(WineCommandLine, PathsBeyondAsciiReachTheLibraryInTheAnsiCodePage) {
   const std::string list = sandbox.WriteFile(folder + "\\list.txt", photo + "\r\n");
   RunResult run = sandbox.RunRaw("fcc \"" + list + "\"");
   EXPECT_TRUE(run.boxes.empty());
-  EXPECT_EQ(sandbox.TraceLines(), (Lines{expected::kCreated, expected::kModeSet, Added(photo),
+  EXPECT_EQ(sandbox.TraceLines(), (Lines{expected::kCreated, expected::kModeSet, expected::Added(photo, 0),
                                          "VSLibStart(0)", "VSLibClose()"}));
   EXPECT_FALSE(winrun::FileExists(list));
   ::DeleteFileA(photo.c_str());

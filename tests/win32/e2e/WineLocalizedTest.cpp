@@ -13,12 +13,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <string>
 
 #include "WineRun.h"
 #include "WineSettings.h"
+#include "common/ExpectedRun.h"
 #include "common/SettingsStore.h"
+#include "common/ShippedCultures.h"
 
 namespace {
 
@@ -28,13 +29,11 @@ using winrun::Sandbox;
 
 const char kProductKey[] = "Software\\ORDEX\\Vistello2";
 
-const wchar_t kBuiltInTitle[] = L"Ordex Vistello (MRV)";
-const wchar_t kBuiltInNoSupportFileStart[] = L"No supported files found. The reasons are listed below.";
-const wchar_t kBuiltInCreateLib[] = L"An error (-5) has occurred.";
+const std::wstring kBuiltInTitle = winrun::WideFromUtf8(expected::kTitle);
+const std::wstring kBuiltInNoSupportFile = winrun::WideFromUtf8(expected::kNoSupportFile);
+const std::wstring kBuiltInCreateLib = winrun::WideFromUtf8(expected::BuiltInCreateLibText(-5));
 
-std::wstring Start(const std::wstring& text, const wchar_t* start) {
-  return text.substr(0, std::wcslen(start));
-}
+std::wstring Start(const std::wstring& text, const std::wstring& start) { return text.substr(0, start.size()); }
 
 // The product key in either view.
 bool ProductKeyExists() {
@@ -77,38 +76,12 @@ const winrun::ShownBox* OnlyBox(const RunResult& run, const std::string& label) 
   return &run.boxes[0];
 }
 
-struct Culture {
-  DWORD lcid;
-  const char* name;
-  const wchar_t* noSupportFileStart;
-  const wchar_t* createLibText;
-};
-
-// The cultures of the shipped message file; en-US is also the one marked
-// Neutral, which any other locale gets.
-const Culture kCultures[] = {
-    {0x0411, "ja-JP", L"サポートされているファイルが見つかりません。理由は次のとおりです。",
-     L"エラー (-5) が発生しました。"},
-    {0x0407, "de-DE", L"Es wurden keine unterstützten Dateien gefunden. Die Gründe sind unten aufgeführt.",
-     L"Ein Fehler (-5) ist aufgetreten."},
-    {0x040C, "fr-FR", L"Aucun fichier pris en charge n'a été trouvé. Les raisons sont indiquées ci-dessous.",
-     L"Une erreur (-5) s'est produite."},
-    {0x0409, "en-US", kBuiltInNoSupportFileStart, kBuiltInCreateLib},
-};
-
-const Culture& CultureShownFor(DWORD lcid) {
-  for (const Culture& culture : kCultures) {
-    if (culture.lcid == lcid) return culture;
-  }
-  return kCultures[3];
-}
-
 TEST(WineCulture, TheShippedMessageFileSpeaksTheUsersLanguage) {
   const DWORD lcid = ::GetUserDefaultLCID();
   if (const char* expected = std::getenv("TELLAN_WINE_EXPECTED_LCID")) {
     ASSERT_EQ(lcid, std::strtoul(expected, nullptr, 16)) << "the Unix locale did not reach Wine";
   }
-  const Culture& culture = CultureShownFor(lcid);
+  const expected::ShippedCulture& culture = expected::ShippedCultureFor(lcid);
   char label[64];
   std::snprintf(label, sizeof label, "LCID %04lX, ANSI code page %u, %s shown", lcid, ::GetACP(),
                 culture.name);
@@ -122,14 +95,15 @@ TEST(WineCulture, TheShippedMessageFileSpeaksTheUsersLanguage) {
   const winrun::ShownBox* box = OnlyBox(empty, label);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->wideTitle, kBuiltInTitle) << label;
-  EXPECT_EQ(Start(box->wideText, culture.noSupportFileStart), culture.noSupportFileStart) << label;
+  const std::wstring noSupportFileStart = winrun::WideFromUtf8(culture.noSupportFileStart);
+  EXPECT_EQ(Start(box->wideText, noSupportFileStart), noSupportFileStart) << label;
   // A character that the ANSI code page cannot hold would have become '?'.
   EXPECT_EQ(box->wideText.find(L'?'), std::wstring::npos) << label;
 
   RunResult failed = RunWithFailedCreation(sandbox);
   box = OnlyBox(failed, label);
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->wideText, culture.createLibText) << label;
+  EXPECT_EQ(box->wideText, winrun::WideFromUtf8(expected::CreateLibText(culture, -5))) << label;
 }
 
 // A message file of the test's own whose one culture has its own title and
@@ -160,7 +134,7 @@ TEST(WineLocalized, AMessageFileOfOurOwnIsCompletedByTheBuiltInTexts) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->wideTitle, L"Titel & mehr");
   // The empty text asks for the built-in one.
-  EXPECT_EQ(Start(box->wideText, kBuiltInNoSupportFileStart), kBuiltInNoSupportFileStart);
+  EXPECT_EQ(box->wideText, kBuiltInNoSupportFile);
 
   RunResult failed = RunWithFailedCreation(sandbox);
   box = OnlyBox(failed, "a key that the culture lacks");
@@ -175,7 +149,7 @@ TEST(WineLocalized, AMessageFileOfOurOwnIsCompletedByTheBuiltInTexts) {
   box = OnlyBox(other, "another culture only");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->wideTitle, kBuiltInTitle);
-  EXPECT_EQ(Start(box->wideText, kBuiltInNoSupportFileStart), kBuiltInNoSupportFileStart);
+  EXPECT_EQ(box->wideText, kBuiltInNoSupportFile);
   ::DeleteFileA(sandbox.Path("msg\\M.xml").c_str());
   ::RemoveDirectoryA(sandbox.Path("msg").c_str());
 }
@@ -195,7 +169,7 @@ TEST(WineLocalized, WithoutSettingsTheBuiltInTextsAreShown) {
   const winrun::ShownBox* box = OnlyBox(empty, "no settings");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->wideTitle, kBuiltInTitle);
-  EXPECT_EQ(Start(box->wideText, kBuiltInNoSupportFileStart), kBuiltInNoSupportFileStart);
+  EXPECT_EQ(box->wideText, kBuiltInNoSupportFile);
 
   RunResult failed = RunWithFailedCreation(sandbox);
   box = OnlyBox(failed, "no settings");

@@ -15,6 +15,7 @@
 
 #include "WineRun.h"
 #include "WineSettings.h"
+#include "common/ExpectedRun.h"
 #include "common/SettingsStore.h"
 
 namespace {
@@ -94,7 +95,7 @@ TEST(WineRegistryViews, TheSettingsAreFoundOnlyInTheViewsTheProgramReads) {
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0u);
     ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_EQ(run.boxes[0].wideTitle, c.found ? L"Views found" : L"Ordex Vistello (MRV)");
+    EXPECT_EQ(run.boxes[0].wideTitle, c.found ? L"Views found" : winrun::WideFromUtf8(expected::kTitle));
   }
   ::DeleteFileA(sandbox.Path("msg\\M.xml").c_str());
   ::RemoveDirectoryA(sandbox.Path("msg").c_str());

@@ -235,4 +235,13 @@ std::string AcceptedPhoto(const Sandbox& sandbox, int index) {
                            BmpImage(sizes[index][0], sizes[index][1]));
 }
 
+std::wstring WideFromUtf8(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+                    L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, &wide[0], static_cast<int>(wide.size()));
+  return wide;
+}
+
 }  // namespace winrun

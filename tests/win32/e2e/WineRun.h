@@ -63,6 +63,8 @@ bool FileExists(const std::string& path);
 std::string WindowsPathOf(const std::string& unixPath);
 // A small 24-bit BMP the stand-in library accepts (index 0 to 2).
 std::string AcceptedPhoto(const Sandbox& sandbox, int index);
+// An expected text, written in UTF-8, as a box's Unicode text holds it.
+std::wstring WideFromUtf8(const std::string& text);
 
 }  // namespace winrun
 

@@ -77,11 +77,15 @@ TEST(WineRun, TheRunsEveryBuildShares) {
   WindowsSuite suite;
   std::vector<scenarios::Scenario> rows = scenarios::HandOffScenarios();
   // Windows takes '/' as a switch character too.
-  const Lines refused = {"//fcc", scenarios::kListArgument};
-  rows.push_back({"refused command line", refused, true, {scenarios::Photo::kAccepted0}, "\n", {}, false,
-                  nullptr, false, false});
-  rows.push_back({"/fcc", {"/fcc", scenarios::kListArgument}, true, {scenarios::Photo::kAccepted0}, "\n", {},
-                  true, nullptr, true, true});
+  rows.push_back(scenarios::Scenario("refused command line")
+                     .Args({"//fcc", scenarios::kListArgument})
+                     .Photos({scenarios::Photo::kAccepted0})
+                     .CommandLineRefused()
+                     .KeepsTheList());
+  rows.push_back(scenarios::Scenario("/fcc")
+                     .Args({"/fcc", scenarios::kListArgument})
+                     .Photos({scenarios::Photo::kAccepted0})
+                     .StartsTheLibrary());
   for (const scenarios::Scenario& row : rows) scenarios::CheckScenario(suite, row);
 }
 

@@ -39,13 +39,15 @@ class ShowingDialog : public CTELLANDlg {
 
 TEST(WindowHost, TheHostDialogEndsInItsInitialisationAndIsNeverShown) {
   struct Case {
+    const char* name;
     ShowingDialog::End end;
     INT_PTR result;
   };
-  const Case cases[] = {{ShowingDialog::End::WithCode, 7},
-                        {ShowingDialog::End::Never, -1},
-                        {ShowingDialog::End::ByThrowing, 0}};
+  const Case cases[] = {{"EndDialog(7) in OnInitDialog", ShowingDialog::End::WithCode, 7},
+                        {"OnInitDialog never ends it", ShowingDialog::End::Never, -1},
+                        {"OnInitDialog throws", ShowingDialog::End::ByThrowing, 0}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ShowingDialog dialog(c.end);
     EXPECT_EQ(dialog.DoModal(), c.result);
     EXPECT_TRUE(dialog.initialised);
