@@ -15,6 +15,8 @@ packages=(
   libgtk-3-0 adwaita-icon-theme
   dbus-daemon at-spi2-core python3-pyatspi python3-pil x11-utils xdotool
   dpkg-dev file lintian man-db
+  # Release checks: rebuilt packages compared, Authenticode signing.
+  diffoscope-minimal osslsigncode openssl
   # The shipping program is 32-bit: Wine runs it as a WOW64 process of the
   # 64-bit prefix, which needs Wine's 32-bit half.
   wine32:i386
