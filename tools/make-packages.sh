@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes the packages a user installs to dist/:
+# Writes the packages a user installs to dist/ (or the folder given:
+# make-packages.sh [DIST]):
 #   tellan_<version>_<arch>.deb   the Linux program for /usr, made with CPack;
 #   tellan-<version>-win32.zip    the shipping i686 tellan.exe with its files;
 #   SHA256SUMS                    the checksums of both.
@@ -16,12 +17,17 @@
 #   TELLAN_SIGN_PKCS12         the PKCS#12 file with the certificate and its key
 #   TELLAN_SIGN_PASSWORD_FILE  a file holding the key's password
 #   TELLAN_SIGN_TIMESTAMP_URL  optional: an RFC 3161 time-stamp server
-# A signing that cannot be done stops the script, and dist/ is left empty.
+# A signing that cannot be done stops the script before anything is built,
+# or at the latest before the zip is written; dist/ is then left empty.
 set -euo pipefail
+# The modes of the folders CPack puts into the .deb follow the umask.
+umask 0022
+dist=${1:-}
+[[ -z $dist ]] || dist=$(mkdir -p "$dist" && cd "$dist" && pwd -P)
 cd "$(dirname "$0")/.."
 root=$(pwd -P)
 jobs=${TELLAN_JOBS:-2}
-dist=$root/dist
+dist=${dist:-$root/dist}
 version=$(sed -n 's/^project(TELLAN VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 fail() {
@@ -37,12 +43,34 @@ check_signing_file() {
   head -c 1 "$path" >/dev/null 2>&1 || fail "$variable names $path, which cannot be read"
 }
 
+# Nothing of a run that failed stays in dist/: no half-signed zip, no
+# checksums of packages that are not there, no older packages either. (Only
+# the files this script writes: DIST may be a folder of the caller's.)
+clear_dist() {
+  [[ ! -d $dist ]] || rm -f "$dist"/tellan_*.deb "$dist"/tellan-*.zip "$dist"/*.partial "$dist/SHA256SUMS"
+}
+clear_dist
+finish() {
+  local status=$?
+  if ((status)); then
+    clear_dist
+    echo "make-packages.sh: failed; no packages written" >&2
+  fi
+}
+trap finish EXIT
+
 signing=0
 if [[ -n ${TELLAN_SIGN_PKCS12:-} ]]; then
   [[ -n ${TELLAN_SIGN_PASSWORD_FILE:-} ]] ||
     fail "TELLAN_SIGN_PKCS12 is set, but TELLAN_SIGN_PASSWORD_FILE does not name the file with its password"
   check_signing_file TELLAN_SIGN_PKCS12
   check_signing_file TELLAN_SIGN_PASSWORD_FILE
+  # The password is tried before the build, by opening the file as
+  # osslsigncode will (older files need OpenSSL's legacy algorithms).
+  if ! openssl pkcs12 -in "$TELLAN_SIGN_PKCS12" -passin "file:$TELLAN_SIGN_PASSWORD_FILE" -noout 2>/dev/null &&
+    ! openssl pkcs12 -legacy -in "$TELLAN_SIGN_PKCS12" -passin "file:$TELLAN_SIGN_PASSWORD_FILE" -noout 2>/dev/null; then
+    fail "cannot open $TELLAN_SIGN_PKCS12 with the password in $TELLAN_SIGN_PASSWORD_FILE: wrong password, or not a PKCS#12 file"
+  fi
   signing=1
 elif [[ -n ${TELLAN_SIGN_PASSWORD_FILE:-}${TELLAN_SIGN_TIMESTAMP_URL:-} ]]; then
   # Asked for signing without a certificate: an unsigned zip would pass for
@@ -66,18 +94,7 @@ fi
 export SOURCE_DATE_EPOCH
 echo "SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH ($(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC'))"
 
-# Nothing of a run that failed stays in dist/: no half-signed zip, no
-# checksums of packages that are not there.
-rm -rf "$dist"
 mkdir -p "$dist"
-finish() {
-  local status=$?
-  if ((status)); then
-    rm -rf "$dist"
-    echo "make-packages.sh: failed; no packages written" >&2
-  fi
-}
-trap finish EXIT
 
 # Packages are made from release builds, of what they install only.
 build() {
@@ -131,7 +148,8 @@ if ((signing)); then
 fi
 python3 tools/make-zip.py "$stage" "$dist/$top.zip"
 
-(cd "$dist" && sha256sum -- * >"$root/build-win32/SHA256SUMS" && mv "$root/build-win32/SHA256SUMS" SHA256SUMS)
+(cd "$dist" && sha256sum -- tellan_*.deb tellan-*.zip >"$root/build-win32/SHA256SUMS" &&
+  mv "$root/build-win32/SHA256SUMS" SHA256SUMS)
 
-echo "Packages in dist/:"
+echo "Packages in $dist:"
 ls -l "$dist"
