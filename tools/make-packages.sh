@@ -115,7 +115,9 @@ sign() {
     echo "osslsigncode said:" >&2
     sed 's/^/  /' "$log" >&2
     rm -f "$log"
-    fail "could not sign $(basename "$file") with $TELLAN_SIGN_PKCS12: wrong password, not a PKCS#12 file with a key, or the time-stamp server failed"
+    local cause="osslsigncode's message is above"
+    [[ -z ${TELLAN_SIGN_TIMESTAMP_URL:-} ]] || cause="$cause; did the time-stamp server $TELLAN_SIGN_TIMESTAMP_URL answer?"
+    fail "could not sign $(basename "$file") with $TELLAN_SIGN_PKCS12 ($cause)"
   fi
   rm -f "$log"
   mv "$file.signed" "$file"

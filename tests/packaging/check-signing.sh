@@ -117,6 +117,22 @@ for file in tellan.exe VSLIB/VSLIB.dll; do
     pass "$file: not verified against another certificate"
 done
 
+# Signing adds only the signature: the program signed by someone else from
+# the same build has the same Authenticode digest (the way a rebuild checks a
+# signed release).
+digest() { osslsigncode verify -in "$1" 2>/dev/null | sed -n 's/^Current message digest *: *\([0-9A-F]*\).*/\1/p'; }
+openssl pkcs12 -export -inkey "$work/stranger.key" -in "$work/stranger.pem" -passout pass: -out "$work/stranger.p12"
+for file in tellan.exe VSLIB/VSLIB.dll; do
+  name=$(basename "$file")
+  osslsigncode sign -pkcs12 "$work/stranger.p12" -pass "" -h sha256 -in "$root/build-win32/bin/$name" \
+    -out "$work/other-$name" >/dev/null 2>&1
+  released=$(digest "$unpacked/$file")
+  other=$(digest "$work/other-$name")
+  [[ -n $released && $released == "$other" ]] &&
+    pass "$file: the same Authenticode digest when the build is signed with another certificate" ||
+    fail "$file: Authenticode digest '$released', signed by another '$other'"
+done
+
 echo "== The signed program under 32-bit Wine"
 if ! reason=$(sh "$root/tests/win32/wine-runs.sh" /usr/lib/wine/wine); then
   echo "SKIPPED: the signed tellan.exe is not run under Wine: $reason"
