@@ -81,12 +81,14 @@ fi
 bash tools/install-deps.sh
 
 # The time of every file in the packages. Outside a git checkout (a source
-# archive), the newest file of the sources stands for the last commit.
+# archive), the newest file of the sources stands for the last commit; in an
+# archive made by git archive every file has the commit's time, so both
+# give the same.
 if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
   if [[ $(git rev-parse --show-toplevel 2>/dev/null) == "$root" ]]; then
     SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
   else
-    SOURCE_DATE_EPOCH=$(find . \( -name '.git' -o -name 'build*' -o -name dist \) -prune -o -type f \
+    SOURCE_DATE_EPOCH=$(find . \( -path ./.git -o -path './build*' -o -path ./dist \) -prune -o -type f \
       -printf '%T@\n' | sort -n | tail -n 1 | cut -d. -f1)
   fi
 fi
