@@ -10,6 +10,11 @@
 # the real one), an example .reg file of the settings and README.txt.
 include(GNUInstallDirs)
 
+# Everything the install rules below take from the build, so that the
+# packages can be built without the test suites (tools/make-packages.sh).
+add_custom_target(tellan_installed)
+add_dependencies(tellan_installed tellan vslib)
+
 set(tellan_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(tellan_generated_dir ${PROJECT_BINARY_DIR}/packaging)
 set(tellan_message_files
@@ -41,6 +46,7 @@ install(TARGETS tellan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vslib LIBRARY DESTINATION ${tellan_private_libdir})
 # The message-file module, loaded by the program when it reads a message file.
 install(TARGETS tellan_message_file_module LIBRARY DESTINATION ${tellan_private_libdir})
+add_dependencies(tellan_installed tellan_message_file_module)
 
 set(TELLAN_INSTALL_FOLDER ${CMAKE_INSTALL_FULL_DATADIR}/tellan)
 install(FILES ${tellan_message_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/tellan/messages)
@@ -65,6 +71,7 @@ add_custom_command(
   COMMENT "Compressing the manual page and the changelog")
 add_custom_target(tellan_documents ALL
   DEPENDS ${tellan_generated_dir}/tellan.1.gz ${tellan_generated_dir}/changelog.gz)
+add_dependencies(tellan_installed tellan_documents)
 install(FILES ${tellan_generated_dir}/tellan.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${tellan_packaging_dir}/copyright ${tellan_generated_dir}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tellan)

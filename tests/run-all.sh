@@ -4,7 +4,8 @@
 # every fuzz harness, and the Windows builds: the shipping i686 program and its
 # x64 twin, each inspected and tested under Wine (the i686 runs are reported as
 # skipped on a machine that cannot execute 32-bit programs); and the packages a
-# user installs (built, checked, installed and removed).
+# user installs (built, checked, installed and removed, rebuilt bit for bit
+# from clean clones, signed with a throwaway certificate).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -34,4 +35,8 @@ bash tests/win32/run.sh
 echo "=== Packages"
 bash tools/make-packages.sh
 bash tests/packaging/check-packages.sh
+# Two more clean builds of the packages, compared with each other and with
+# dist/; then a signed build with a throwaway certificate.
+bash tests/packaging/check-reproducible.sh dist
+bash tests/packaging/check-signing.sh
 echo "All test suites passed."

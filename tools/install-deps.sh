@@ -19,6 +19,8 @@ packages=(
   dpkg-dev file lintian man-db
   # Failures injected into the C library's calls (tests/faults).
   fiu-utils libfiu-dev
+  # Release checks: rebuilt packages compared, Authenticode signing.
+  diffoscope-minimal osslsigncode openssl
   # The shipping program is 32-bit: Wine runs it as a WOW64 process of the
   # 64-bit prefix, which needs Wine's 32-bit half.
   wine32:i386

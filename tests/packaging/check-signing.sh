@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# Checks the Authenticode signing of tools/make-packages.sh with a throwaway
+# self-signed certificate made here with openssl:
+# - every way the signing can be asked for wrongly (no certificate, a folder,
+#   a file that is not PKCS#12, a wrong password, no password file, a
+#   password without a certificate, a time-stamp server that does not
+#   answer) stops the script with its message and leaves no zip and no
+#   SHA256SUMS, not even those of an earlier run;
+# - a signed build: tellan.exe and VSLIB.dll in the zip carry SHA-256
+#   signatures that osslsigncode verifies against that certificate (and not
+#   against another one), and SHA256SUMS holds the signed zip's sum;
+# - the signed tellan.exe runs under 32-bit Wine (a WOW64 process) with the
+#   signed VSLIB.dll: it starts the job with the accepted photo and shows the
+#   box about the rejected one, which is read and closed with OK here.
+# Builds in this checkout's build-deb and build-win32 and writes its packages
+# to a folder of its own, so dist/ stays as it was. Exits nonzero on failure.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd -P)
+version=$(sed -n 's/^project(TELLAN VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+top=tellan-$version-win32
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+work=$(mktemp -d /tmp/tellan-signing.XXXXXX)
+xvfb=
+cleanup() {
+  WINEPREFIX=$work/wineprefix wineserver -k >/dev/null 2>&1
+  [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== A throwaway code-signing certificate"
+certificate() {
+  openssl req -x509 -newkey rsa:2048 -sha256 -nodes -days 2 -subj "/CN=$1" \
+    -addext extendedKeyUsage=codeSigning -keyout "$work/$2.key" -out "$work/$2.pem" 2>/dev/null
+}
+certificate "TELLAN test signer" signer && certificate "Someone else" stranger || {
+  echo "FAIL: openssl cannot make a certificate"
+  exit 1
+}
+# The password file as a person writes it: one line with its line end.
+printf 'correct horse battery\n' >"$work/password"
+printf 'wrong horse\n' >"$work/wrong-password"
+openssl pkcs12 -export -inkey "$work/signer.key" -in "$work/signer.pem" -passout "file:$work/password" \
+  -out "$work/signer.p12" || { echo "FAIL: openssl cannot write the PKCS#12 file"; exit 1; }
+pass "certificate and PKCS#12 file made"
+
+# make-packages.sh with only the given signing variables, into DIST.
+make_packages() {
+  local dist=$1
+  shift
+  env -u TELLAN_SIGN_PKCS12 -u TELLAN_SIGN_PASSWORD_FILE -u TELLAN_SIGN_TIMESTAMP_URL "$@" \
+    bash "$root/tools/make-packages.sh" "$dist"
+}
+
+echo "== Signing asked for wrongly"
+# what | variables | a part of the message
+rows=(
+  "no certificate file|TELLAN_SIGN_PKCS12=$work/none.p12 TELLAN_SIGN_PASSWORD_FILE=$work/password|none.p12, which does not exist"
+  "a folder as certificate|TELLAN_SIGN_PKCS12=$work TELLAN_SIGN_PASSWORD_FILE=$work/password|which is not a file"
+  "a PEM file as certificate|TELLAN_SIGN_PKCS12=$work/signer.pem TELLAN_SIGN_PASSWORD_FILE=$work/password|wrong password, or not a PKCS#12 file"
+  "a wrong password|TELLAN_SIGN_PKCS12=$work/signer.p12 TELLAN_SIGN_PASSWORD_FILE=$work/wrong-password|wrong password, or not a PKCS#12 file"
+  "no password file|TELLAN_SIGN_PKCS12=$work/signer.p12 TELLAN_SIGN_PASSWORD_FILE=$work/none|none, which does not exist"
+  "a certificate without password file|TELLAN_SIGN_PKCS12=$work/signer.p12|TELLAN_SIGN_PASSWORD_FILE does not name"
+  "a password file without certificate|TELLAN_SIGN_PASSWORD_FILE=$work/password|names no certificate"
+  "a time-stamp server that does not answer|TELLAN_SIGN_PKCS12=$work/signer.p12 TELLAN_SIGN_PASSWORD_FILE=$work/password TELLAN_SIGN_TIMESTAMP_URL=http://127.0.0.1:9/|could not sign tellan.exe"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r what variables message <<<"$row"
+  dist=$work/dist-failed
+  # Packages of an earlier run, which must not survive a failed one.
+  mkdir -p "$dist"
+  touch "$dist/$top.zip" "$dist/SHA256SUMS"
+  read -ra assignments <<<"$variables"
+  make_packages "$dist" "${assignments[@]}" >"$work/failed.log" 2>&1
+  status=$?
+  left=$(ls -A "$dist" 2>/dev/null)
+  if ((status == 0)); then
+    fail "$what: make-packages.sh succeeded"
+  elif ! grep -Fq "make-packages.sh: " "$work/failed.log" || ! grep -Fq "$message" "$work/failed.log"; then
+    fail "$what: no message with '$message':"$'\n'"$(tail -n 15 "$work/failed.log")"
+  elif [[ -n $left ]]; then
+    fail "$what: left in dist: $left"
+  else
+    pass "$what: stopped ($(grep -F 'make-packages.sh: ' "$work/failed.log" | head -n 1))"
+  fi
+done
+
+echo "== A signed build"
+signed=$work/dist-signed
+if ! make_packages "$signed" TELLAN_SIGN_PKCS12="$work/signer.p12" \
+  TELLAN_SIGN_PASSWORD_FILE="$work/password" >"$work/signed.log" 2>&1; then
+  cat "$work/signed.log"
+  echo "FAIL: the signed build failed"
+  exit 1
+fi
+grep -E '^signed ' "$work/signed.log"
+(cd "$signed" && sha256sum --check --strict --quiet SHA256SUMS) && grep -q " $top.zip\$" "$signed/SHA256SUMS" &&
+  pass "SHA256SUMS holds the signed zip" || fail "SHA256SUMS does not match the signed packages"
+mkdir -p "$work/zip"
+(cd "$work/zip" && cmake -E tar xf "$signed/$top.zip")
+unpacked=$work/zip/$top
+for file in tellan.exe VSLIB/VSLIB.dll; do
+  if osslsigncode verify -in "$unpacked/$file" -CAfile "$work/signer.pem" >"$work/verify.log" 2>&1 &&
+    grep -q 'Signature verification: ok' "$work/verify.log" &&
+    grep -Eq 'Message digest algorithm *: SHA256' "$work/verify.log" &&
+    grep -q 'CN=TELLAN test signer' "$work/verify.log"; then
+    pass "$file: SHA-256 signature of the test signer verified"
+  else
+    fail "$file: osslsigncode verify:"$'\n'"$(cat "$work/verify.log")"
+  fi
+  osslsigncode verify -in "$unpacked/$file" -CAfile "$work/stranger.pem" >/dev/null 2>&1 &&
+    fail "$file: verified against a certificate that did not sign it" ||
+    pass "$file: not verified against another certificate"
+done
+
+# Signing adds only the signature: the program signed by someone else from
+# the same build has the same Authenticode digest (the way a rebuild checks a
+# signed release).
+digest() { osslsigncode verify -in "$1" 2>/dev/null | sed -n 's/^Current message digest *: *\([0-9A-F]*\).*/\1/p'; }
+openssl pkcs12 -export -inkey "$work/stranger.key" -in "$work/stranger.pem" -passout pass: -out "$work/stranger.p12"
+for file in tellan.exe VSLIB/VSLIB.dll; do
+  name=$(basename "$file")
+  osslsigncode sign -pkcs12 "$work/stranger.p12" -pass "" -h sha256 -in "$root/build-win32/bin/$name" \
+    -out "$work/other-$name" >/dev/null 2>&1
+  released=$(digest "$unpacked/$file")
+  other=$(digest "$work/other-$name")
+  [[ -n $released && $released == "$other" ]] &&
+    pass "$file: the same Authenticode digest when the build is signed with another certificate" ||
+    fail "$file: Authenticode digest '$released', signed by another '$other'"
+done
+
+echo "== The signed program under 32-bit Wine"
+if ! reason=$(sh "$root/tests/win32/wine-runs.sh" /usr/lib/wine/wine); then
+  echo "SKIPPED: the signed tellan.exe is not run under Wine: $reason"
+else
+  # An X display of our own: the first free number from 120.
+  display=120
+  while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
+    display=$((display + 1))
+  done
+  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 50); do
+    [[ -e /tmp/.X11-unix/X$display ]] && break
+    sleep 0.1
+  done
+  export DISPLAY=:$display WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  sh "$root/tests/win32/wine-prefix.sh" "$WINEPREFIX" >"$work/prefix.log" 2>&1 ||
+    fail "no Wine prefix: $(cat "$work/prefix.log")"
+  # The box is read from Wine's trace of the one call that shows it.
+  /usr/lib/wine/wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
+    /d 'user32.MessageBoxA;user32.MessageBoxW' /f >/dev/null 2>&1 || fail "cannot limit Wine's trace"
+  cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
+  run=$work/run
+  mkdir -p "$run"
+  # One photo the stand-in library accepts and one it rejects (20:1): the
+  # job starts with one image, and the box tells of the other. The prefix
+  # holds no settings, so the box has the built-in texts.
+  windows_root="Z:${root//\//\\}"
+  printf '%s\r\n' "$windows_root\\examples\\photos\\harbour.jpg" "$windows_root\\examples\\photos\\panorama.jpg" \
+    >"$run/photos.txt"
+  (cd "$run" && WINEDEBUG=+relay exec timeout 300 /usr/lib/wine/wine "$unpacked/tellan.exe" fcc \
+    "Z:${run//\//\\}\\photos.txt" >"$run/stdout" 2>"$run/trace") &
+  program=$!
+  # The box is a window of its own, titled as the box: OK is pressed on it.
+  title=$(sed -n 's/^TELLAN_STRING(IDS_MSG_TITLE, "\(.*\)")$/\1/p' "$root/res/strings.inc")
+  box=$(timeout 120 xdotool search --sync --name "^$(sed 's/[][()\.*^$|+?{}]/\\&/g' <<<"$title")\$" 2>/dev/null |
+    head -n 1)
+  if [[ -n $box ]]; then
+    xdotool windowfocus --sync "$box" && xdotool key Return
+  else
+    fail "no box titled '$title' appeared"
+    kill "$program" 2>/dev/null
+  fi
+  wait "$program"
+  status=$?
+  text=$(sed -n 's/^TELLAN_STRING(IDS_MSG_INC_NO_SUPPORT_FILE, "\(.*\)")$/\1/p' "$root/res/strings.inc")
+  # The call as traced: no owner, the text (the trace shortens long ones,
+  # marked "..."), the title, an error icon (0x10), and OK (1) returned.
+  if python3 - "$run/trace" "$text" "$title" <<'PYTHON'
+import re
+import sys
+trace, text, title = sys.argv[1], sys.argv[2], sys.argv[3]
+calls = re.findall(r'Call user32\.MessageBoxA\(([0-9a-f]{8}),[0-9a-f]{8} "((?:[^"\\]|\\.)*)"(\.\.\.)?,'
+                   r'[0-9a-f]{8} "((?:[^"\\]|\\.)*)",([0-9a-f]{8})\)',
+                   open(trace, encoding="latin-1").read())
+results = re.findall(r'Ret  user32\.MessageBoxA\(\) retval=([0-9a-f]{8})', open(trace, encoding="latin-1").read())
+if len(calls) != 1 or results != ["00000001"]:
+    sys.exit(f"expected one box closed with OK, found calls {calls} returning {results}")
+owner, shown, shortened, shown_title, style = calls[0]
+if owner != "00000000" or shown_title != title or style != "00000010":
+    sys.exit(f"box: owner {owner}, title {shown_title!r}, style {style}")
+if not (shown == text or (shortened and len(shown) >= 200 and text.startswith(shown))):
+    sys.exit(f"box text {shown!r}, expected {text!r}")
+PYTHON
+  then
+    pass "the signed tellan.exe showed the box about the rejected photo, without owner; closed with OK"
+  else
+    fail "the box of the signed tellan.exe; Wine's trace of it:"$'\n'"$(grep -a 'MessageBox' "$run/trace")"
+  fi
+  [[ $status == 0 ]] && pass "the signed tellan.exe ended with status 0" || fail "tellan.exe: status $status"
+  grep -q 'harbour.jpg' "$run"/vslib-jobs/job-*/manifest.txt 2>/dev/null &&
+    pass "the signed VSLIB.dll started the job with the accepted photo" ||
+    fail "no job of the signed VSLIB.dll: $(ls -R "$run")"
+  [[ ! -e $run/photos.txt ]] || fail "the photo list was not deleted"
+fi
+
+if ((failures)); then
+  echo "$failures signing check(s) failed"
+  exit 1
+fi
+echo "All signing checks passed."
