@@ -16,6 +16,8 @@ packages=(
   wine64 wine xvfb xauth
   libgtk-3-0 adwaita-icon-theme
   dbus-daemon at-spi2-core python3-pyatspi python3-pil x11-utils xdotool
+  # The desktop box on a Wayland-only session: a headless compositor.
+  weston
   dpkg-dev file lintian man-db
   # Failures injected into the C library's calls (tests/faults).
   fiu-utils libfiu-dev

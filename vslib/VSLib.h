@@ -2,12 +2,13 @@
    bound to the library when the process is loaded. Arguments and results are
    32-bit values, and a result of 0 means success.
 
-   The calling convention is fixed here and only here: VSLIB_CALL, the C
+   The calling convention is declared here and only here: VSLIB_CALL, the C
    calling convention (__cdecl: undecorated names, the caller removes the
-   arguments). The product's own VSLIB.dll must be built with the same one;
-   on 32-bit Windows a library built with __stdcall would remove the arguments
-   itself and leave the program's stack pointer off after every call. tests/win32/check_program.sh
-   checks the calls in the shipping program. */
+   arguments). The product's own VSLIB.dll may have been built with __stdcall
+   instead, which removes the arguments itself: the shipping 32-bit program
+   therefore calls the library through thunks that restore the stack pointer
+   (app/win32/VSLibCallThunks.cpp), and tests/win32/check_program.sh checks
+   its calls. */
 #ifndef TELLAN_VSLIB_VSLIB_H
 #define TELLAN_VSLIB_VSLIB_H
 

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 namespace platform {
@@ -19,10 +20,11 @@ bool Resolve(void* library, const char* name, Function* function) {
   return *function != nullptr;
 }
 
-bool Load(EntryPoints* gtk) {
+bool Load(EntryPoints* gtk, void** loaded) {
   // Never closed: GTK cannot be unloaded safely once it has run.
   void* library = dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return false;
+  *loaded = library;
   // GLib's symbols are reached through GTK's own dependencies.
   return Resolve(library, "gtk_init_check", &gtk->initCheck) &&
          Resolve(library, "gtk_message_dialog_new", &gtk->messageDialogNew) &&
@@ -41,10 +43,37 @@ bool Load(EntryPoints* gtk) {
          Resolve(library, "g_main_context_set_poll_func", &gtk->mainContextSetPollFunc);
 }
 
+// GLib's logging types, as GLib 2.50 and later define them.
+struct LogField;
+constexpr int kLogWriterHandled = 1;
+using LogWriter = int (*)(int level, const LogField* fields, std::size_t count, void* data);
+using LogHandler = void (*)(const char* domain, int level, const char* message, void* data);
+
+int DiscardLogRecord(int, const LogField*, std::size_t, void*) { return kLogWriterHandled; }
+void DiscardLogMessage(const char*, int, const char*, void*) {}
+
+// GTK, GDK and GLib report their own troubles (a compositor without a
+// keyboard, a missing theme) on standard error, where the program writes
+// only what it means to: a box that could not be shown on the desktop. Their
+// messages go nowhere instead, both the structured ones and the classic
+// ones. Set once, before GTK starts; GLib allows the writer only once per
+// process.
+void DiscardToolkitLogs(void* library) {
+  void (*setWriter)(LogWriter writer, void* data, void (*destroyData)(void*)) = nullptr;
+  LogHandler (*setDefaultHandler)(LogHandler handler, void* data) = nullptr;
+  if (Resolve(library, "g_log_set_writer_func", &setWriter)) setWriter(DiscardLogRecord, nullptr, nullptr);
+  if (Resolve(library, "g_log_set_default_handler", &setDefaultHandler)) {
+    setDefaultHandler(DiscardLogMessage, nullptr);
+  }
+}
+
 const EntryPoints* LoadAndInitialise() {
   if (!IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY")) return nullptr;
   static EntryPoints gtk{};
-  if (!Load(&gtk) || !gtk.initCheck(nullptr, nullptr)) return nullptr;
+  void* library = nullptr;
+  if (!Load(&gtk, &library)) return nullptr;
+  DiscardToolkitLogs(library);
+  if (!gtk.initCheck(nullptr, nullptr)) return nullptr;
   return &gtk;
 }
 

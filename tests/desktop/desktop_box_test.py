@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """The desktop message box, seen as a user sees it.
 
-Runs the real program with no terminal on an X server of its own (Xvfb) with
-an accessibility bus, finds its dialog on the screen through AT-SPI, reads
-the title, the text and the icon from the dialog, answers it and checks the
-end of the run: the library's trace, the list and the exit status.
+Runs the real program with no terminal on an X server of its own (Xvfb), or
+on a Wayland compositor of its own (weston, headless) with no X display at
+all, with an accessibility bus, finds its dialog on the screen through
+AT-SPI, reads the title, the text and the icon from the dialog, answers it
+and checks the end of the run: the library's trace, the list, the exit
+status, and a standard error that holds nothing when the box was shown on
+the desktop.
 
     desktop_box_test.py --program build/bin/tellan --examples build/examples CASE
     desktop_box_test.py ... --picture docs/desktop-box.png incomplete_list
@@ -61,7 +64,7 @@ def japanese_messages():
 
 class Case:
     def __init__(self, list_kind="incomplete", env=None, box=None, answer="click", stderr_box=None,
-                 terminal=False, hide_gtk=False):
+                 terminal=False, hide_gtk=False, wayland=False):
         self.list_kind = list_kind    # incomplete, nothing_usable
         self.env = env or {}
         self.box = box                # (title, text, icon's accessible name) expected on the desktop
@@ -69,6 +72,7 @@ class Case:
         self.stderr_box = stderr_box  # (title, text): expected on standard error instead
         self.terminal = terminal      # run on a terminal of its own
         self.hide_gtk = hide_gtk      # GTK's library hidden from the loader
+        self.wayland = wayland        # on a Wayland compositor, no DISPLAY
 
 
 def cases(examples_build):
@@ -87,6 +91,9 @@ def cases(examples_build):
     }
     for name in ("SIGINT", "SIGTERM", "SIGHUP"):
         table["signal_" + name] = Case(box=(TITLE, INC_NO_SUPPORT_FILE, ERROR_ICON), answer=getattr(signal, name))
+    table["wayland"] = Case(box=(TITLE, INC_NO_SUPPORT_FILE, ERROR_ICON), wayland=True)
+    table["wayland_SIGTERM"] = Case(box=(TITLE, INC_NO_SUPPORT_FILE, ERROR_ICON), answer=signal.SIGTERM,
+                                    wayland=True)
     return table
 
 
@@ -121,6 +128,31 @@ class XServer:
         self.process.wait()
 
 
+class WaylandCompositor:
+    """weston with its headless backend, on a socket of its own in the session's runtime folder."""
+
+    def __enter__(self):
+        self.socket = "tellan-wayland-%d" % os.getpid()
+        runtime = os.environ["XDG_RUNTIME_DIR"]
+        self.log = open(os.path.join(runtime, "weston.log"), "w+")
+        env = {name: value for name, value in os.environ.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        self.process = subprocess.Popen(
+            ["weston", "--backend=headless-backend.so", "--socket=" + self.socket, "--idle-time=0", "--no-config"],
+            env=env, stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT, preexec_fn=end_with_parent)
+        deadline = time.monotonic() + TIME_LIMIT
+        while not os.path.exists(os.path.join(runtime, self.socket)):
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                self.log.seek(0)
+                raise Failure("weston did not start:\n" + self.log.read())
+            time.sleep(0.05)
+        return self
+
+    def __exit__(self, *unused):
+        self.process.terminate()
+        self.process.wait()
+        self.log.close()
+
+
 class Run:
     def __init__(self, case, program, x_display, work):
         self.case = case
@@ -141,6 +173,10 @@ class Run:
             if name in os.environ:
                 env[name] = os.environ[name]
         env.update(case.env)
+        if case.wayland:
+            # A Wayland-only session: x_display is the compositor's socket.
+            del env["DISPLAY"]
+            env["WAYLAND_DISPLAY"] = x_display
         command = [program, "fcc", self.list]
         if case.hide_gtk:
             command = ["unshare", "--mount", "--propagation", "private", "sh", "-c",
@@ -268,10 +304,17 @@ def shown_window(pid, x_display):
     return titles[0]
 
 
-def read_dialog(dialog, pid, x_display):
+def read_dialog(dialog, pid, x_display, wayland):
     """Title, text, icon and buttons as the window itself reports them."""
     labels = [label.queryText().getText(0, -1) for label in descendants(dialog, "label")]
-    window, title = shown_window(pid, x_display)
+    if wayland:
+        # No X server to ask, and no server-side decoration: GTK draws the
+        # title bar itself, and its label is the dialog's first one, ahead
+        # of the icon and the message.
+        check(labels, "no label in the dialog")
+        window, title = None, labels.pop(0)
+    else:
+        window, title = shown_window(pid, x_display)
     return {"window": window, "title": title, "texts": [text for text in labels if text],
             "icons": [icon.name for icon in descendants(dialog, "icon")],
             "buttons": [button.name for button in descendants(dialog, "push button")]}
@@ -306,15 +349,16 @@ def run_case(name, case, program, picture):
         return SKIPPED
     work = tempfile.mkdtemp(prefix="tellan-desktop-")
     try:
-        with XServer() as x_server:
+        with (WaylandCompositor() if case.wayland else XServer()) as server:
+            display = server.socket if case.wayland else server.display
             # The accessibility bus and registry are up before the program
             # starts, so that its dialog is announced to them.
             pyatspi.Registry.getDesktop(0)
-            run = Run(case, program, x_server.display, work)
+            run = Run(case, program, display, work)
             if case.box is not None:
                 dialog = find_dialog(run.process.pid)
-                shown = read_dialog(dialog, run.process.pid, x_server.display)
-                run.window, run.x_display = shown["window"], x_server.display
+                shown = read_dialog(dialog, run.process.pid, display, case.wayland)
+                run.window, run.x_display = shown["window"], display
                 title, text, icon = case.box
                 check(shown["title"] == title, "title %r" % shown["title"])
                 check(shown["texts"] == [text], "texts %r" % shown["texts"])
@@ -323,7 +367,7 @@ def run_case(name, case, program, picture):
                 trace = run.read_trace()
                 check(trace == run.submitted_trace(), "trace while the box is open:\n%s" % trace)
                 if picture:
-                    take_picture(dialog, x_server.display, picture)
+                    take_picture(dialog, display, picture)
                 answer(run, dialog)
             output = run.finish()
             if case.stderr_box is not None:
@@ -332,7 +376,8 @@ def run_case(name, case, program, picture):
                 if case.terminal:
                     check("[ OK ]  Press Enter" in output, "not the terminal box:\n%s" % output)
             elif case.terminal is False:
-                check("(X)" not in output, "the box went to standard error too:\n%s" % output)
+                # Neither the box nor the toolkit's own warnings.
+                check(output == "", "standard error after a desktop box:\n%s" % output)
         print("passed:", name)
         return 0
     finally:

@@ -2,12 +2,13 @@
 # Inspects a cross-built TELLAN program as the loader will see it:
 #   check_program.sh <objdump> <tellan.exe> <pe32|pe32+> <windres>
 # - the PE format (the shipping program is PE32, never PE32+);
-# - the GUI subsystem (2), so that no console ever appears;
+# - the GUI subsystem (2), so that no console ever appears, version 6.0;
+# - DllCharacteristics: ASLR, DEP and terminal-server aware;
 # - VSLIB.dll imported by ordinals 1 to 4 and VSLibSetMode by name, nothing else;
 # - no runtime DLL of the compiler (libgcc*, libstdc++*, libwinpthread*);
 # - dialog 102 and icon group 128 among the resources;
-# - PE32 only: every VSLIB.dll entry point called with the C calling
-#   convention of vslib/VSLib.h (see below).
+# - PE32 only: every call of a VSLIB.dll entry point safe with a library of
+#   either calling convention (see below).
 set -u
 objdump=$1 program=$2 format=$3 windres=$4
 failures=0
@@ -23,6 +24,20 @@ esac
 
 subsystem=$(printf '%s\n' "$headers" | awk '/^Subsystem/ {print $2}')
 [ "$subsystem" = 00000002 ] || fail "expected the GUI subsystem 2, found $subsystem"
+
+# What current Windows expects of an application's header: ASLR
+# (DYNAMIC_BASE 0x40, on x64 with HIGH_ENTROPY_VA 0x20), DEP (NX_COMPAT
+# 0x100), TERMINAL_SERVER_AWARE (0x8000), nothing else; subsystem version 6.0.
+characteristics=$(printf '%s\n' "$headers" | awk '/^DllCharacteristics/ {print $2}')
+case $format in
+  pe32) wanted=00008140 ;;
+  pe32+) wanted=00008160 ;;
+esac
+[ "$characteristics" = "$wanted" ] ||
+  fail "DllCharacteristics: expected $wanted (ASLR, DEP, terminal-server aware), found $characteristics"
+subsystem_version=$(printf '%s\n' "$headers" |
+  awk '/^MajorSubsystemVersion/ {major = $2} /^MinorSubsystemVersion/ {minor = $2} END {print major "." minor}')
+[ "$subsystem_version" = 6.0 ] || fail "subsystem version: expected 6.0, found $subsystem_version"
 
 # The import list of VSLIB.dll: one line per entry, "<ordinal>" for an import
 # by ordinal, "name" for one by name.
@@ -41,16 +56,15 @@ for dll in $dlls; do
   esac
 done
 
-# The imaging library's calling convention (vslib/VSLib.h: __cdecl, the caller
-# removes the arguments). The names alone cannot show it: the imports come
-# from VSLIB.def, so a __stdcall declaration linked against a .def with
-# undecorated names would still import "VSLibSetMode". The calls can: the
-# compiler sets up arguments in a stack area it keeps for the whole function,
-# and after a call whose callee removed its arguments (__stdcall) it
-# re-reserves them at once ("sub $N,%esp", or a "push" at -Os); after a
-# __cdecl call it does neither. Each entry point must be called, through
-# its import thunk ("jmp *IAT-slot") or the slot itself, and no such call may
-# be followed by that re-reservation.
+# The calls into the imaging library. vslib/VSLib.h declares __cdecl (the
+# caller removes the arguments), but the product's library may remove them
+# itself (__stdcall), and nothing in the DLL's names tells which. So every
+# call through an entry point's import slot ("call *IAT-slot", or a call of
+# the import thunk "jmp *IAT-slot") must be made with the stack pointer
+# saved in a callee-saved register ("mov %esp,%REG", REG not written again
+# before the call) and restored from it by the instruction right after the
+# call ("mov %REG,%esp"): the program's stack pointer is then the same after
+# the call under either convention. Each entry point must be called.
 if [ "$format" = pe32 ]; then
   base=$(printf '%s\n' "$headers" | awk '/^ImageBase/ {print $2}')
   table=$(printf '%s\n' "$headers" | awk '
@@ -66,11 +80,18 @@ if [ "$format" = pe32 ]; then
     labels="$labels $label"
     i=$((i + 1))
   done
+  # One line per call of an entry point: the entry, then "kept REG" or
+  # "drifts" with the reason.
   calls=$("$objdump" -d --no-show-raw-insn "$program" | awk -v slots="$slots" -v labels="$labels" '
     BEGIN { n = split(slots, s, " "); split(labels, l, " "); for (i = 1; i <= n; i++) slot["*0x" s[i]] = l[i] }
     { line[NR] = $0 }
     function instruction(text,   f) { split(text, f, "\t"); return f[2] }
     function operand(ins,   t) { t = ins; sub(/^[a-z]+ +/, "", t); sub(/ .*/, "", t); return t }
+    # Whether an instruction writes the register (as destination, by pop or
+    # by exchange).
+    function writes(ins, register) {
+      return ins ~ ("," register "$") || ins ~ ("^pop +" register "$") || ins ~ ("^xchg .*" register)
+    }
     END {
       for (i = 1; i <= NR; i++) {
         ins = instruction(line[i])
@@ -84,14 +105,25 @@ if [ "$format" = pe32 ]; then
         if (ins !~ /^call /) continue
         target = operand(ins)
         entry = (target in slot) ? slot[target] : ((target in thunk) ? thunk[target] : "")
-        if (entry != "") print entry "\t" instruction(line[i + 1])
+        if (entry == "") continue
+        after = instruction(line[i + 1])
+        if (after !~ /^mov +%(ebx|esi|edi|ebp),%esp$/) { print entry "\tdrifts: followed by \"" after "\""; continue }
+        register = after; sub(/^mov +/, "", register); sub(/,.*/, "", register)
+        saved = 0
+        for (j = i - 1; j > 0; j--) {
+          before = instruction(line[j])
+          if (before == "" || before ~ /^ret/) break
+          if (before ~ ("^mov +%esp," register "$")) { saved = 1; break }
+          if (writes(before, register)) break
+        }
+        print entry "\t" (saved ? "kept " register : "drifts: " register " does not hold the stack pointer of the call")
       }
     }')
   for label in $labels; do
     printf '%s\n' "$calls" | grep -q "^$label	" || fail "no call of the VSLIB.dll entry $label found"
   done
-  callee_cleanup=$(printf '%s\n' "$calls" | grep -E '	(sub +\$0x[0-9a-f]+,%esp|push)') &&
-    fail "VSLIB.dll entries called as if they removed their own arguments (__stdcall): $callee_cleanup"
+  drifting=$(printf '%s\n' "$calls" | grep '	drifts') &&
+    fail "VSLIB.dll entries called without the stack pointer kept: $drifting"
 fi
 
 resources=$("$windres" -i "$program" -O rc 2>/dev/null) || fail "cannot list the resources"
@@ -100,7 +132,7 @@ printf '%s\n' "$resources" | grep -Eq '^STYLE 0x90c000c8' || fail "dialog 102: w
 printf '%s\n' "$resources" | grep -Eq '^128 14 /\* RT_GROUP_ICON' || fail "icon group 128 missing"
 
 if [ $failures -eq 0 ]; then
-  echo "OK: $program ($format, GUI, VSLIB.dll by ordinals 1-4 and VSLibSetMode, no compiler runtime)"
-  [ "$format" = pe32 ] && echo "OK: every VSLIB.dll entry point called with the C calling convention"
+  echo "OK: $program ($format, GUI $subsystem_version, DllCharacteristics $characteristics, VSLIB.dll by ordinals 1-4 and VSLibSetMode, no compiler runtime)"
+  [ "$format" = pe32 ] && echo "OK: every call of a VSLIB.dll entry point keeps the stack pointer in a callee-saved register"
 fi
 [ $failures -eq 0 ]

@@ -137,22 +137,39 @@ std::vector<std::string> Sandbox::TraceLines() const { return expected::TraceLin
 
 void Sandbox::RemoveTrace() const { ::DeleteFileA(Path("trace.txt").c_str()); }
 
-RunResult Sandbox::Run(const std::vector<std::string>& args,
-                       const std::map<std::string, std::string>& env) const {
+namespace {
+
+std::string ParametersOf(const std::vector<std::string>& args) {
   std::string parameters;
   for (const std::string& arg : args) parameters += (parameters.empty() ? "" : " ") + Quoted(arg);
-  return RunRaw(parameters, env);
+  return parameters;
+}
+
+}  // namespace
+
+RunResult Sandbox::Run(const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env) const {
+  return Start(ProgramPath(), ParametersOf(args), env);
 }
 
 RunResult Sandbox::RunRaw(const std::string& parameters,
                           const std::map<std::string, std::string>& env) const {
+  return Start(ProgramPath(), parameters, env);
+}
+
+RunResult Sandbox::RunProgram(const std::string& program, const std::vector<std::string>& args,
+                              const std::map<std::string, std::string>& env) const {
+  return Start(program, ParametersOf(args), env);
+}
+
+RunResult Sandbox::Start(const std::string& program, const std::string& parameters,
+                         const std::map<std::string, std::string>& env) const {
   RunResult result;
   std::map<std::string, std::string> settings{{"VSLIB_TRACE", Path("trace.txt")},
                                               {"VSLIB_JOB_DIR", Path("jobs")}};
   for (const auto& kv : env) settings[kv.first] = kv.second;
   std::string block = EnvironmentBlock(settings);
 
-  std::string program = ProgramPath();
   std::string commandLine = Quoted(program);
   if (!parameters.empty()) commandLine += " " + parameters;
 

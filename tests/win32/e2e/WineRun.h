@@ -53,8 +53,15 @@ class Sandbox {
   // after the quoted program path and one blank, for the C runtime to split.
   RunResult RunRaw(const std::string& parameters,
                    const std::map<std::string, std::string>& env = {}) const;
+  // Run with another copy of the program (a Windows path), e.g. one beside
+  // another VSLIB.dll.
+  RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                       const std::map<std::string, std::string>& env = {}) const;
 
  private:
+  RunResult Start(const std::string& program, const std::string& parameters,
+                  const std::map<std::string, std::string>& env) const;
+
   std::string m_dir;
 };
 

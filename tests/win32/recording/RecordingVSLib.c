@@ -1,0 +1,69 @@
+/* A VSLIB.dll that records every call with its arguments, one line each, in
+   the file VSLIB_TRACE names. Built twice, with the calling convention
+   RECORDING_VSLIB_CALL: __cdecl (the caller removes the arguments) and
+   __stdcall (the library removes them), exported with the product's
+   ordinals. It rejects every path that contains "rejected" (result 2) and
+   accepts all others. */
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define RECORDING_VSLIB_EXPORT int32_t RECORDING_VSLIB_CALL
+
+static FILE* trace;
+
+static void Record(const char* line, int32_t result) {
+  if (trace == NULL) {
+    const char* path = getenv("VSLIB_TRACE");
+    if (path == NULL || (trace = fopen(path, "ab")) == NULL) return;
+  }
+  /* Flushed at once, so that a run that dies leaves the calls it made. */
+  fprintf(trace, "%s = %ld\n", line, (long)result);
+  fflush(trace);
+}
+
+static void RecordNumbers(const char* entry, const int32_t* arguments, int count, int32_t result) {
+  char line[160];
+  int length = snprintf(line, sizeof line, "%s(", entry);
+  for (int i = 0; i < count; ++i) {
+    length += snprintf(line + length, sizeof line - (size_t)length, "%s%ld", i == 0 ? "" : ", ",
+                       (long)arguments[i]);
+  }
+  snprintf(line + length, sizeof line - (size_t)length, ")");
+  Record(line, result);
+}
+
+RECORDING_VSLIB_EXPORT VSLibCreate(int32_t a, int32_t b, int32_t c, int32_t d) {
+  const int32_t arguments[] = {a, b, c, d};
+  RecordNumbers("VSLibCreate", arguments, 4, 0);
+  return 0;
+}
+
+RECORDING_VSLIB_EXPORT VSLibSetMode(int32_t mode) {
+  RecordNumbers("VSLibSetMode", &mode, 1, 0);
+  return 0;
+}
+
+RECORDING_VSLIB_EXPORT VSLibAddFile(const char* path, int32_t flag) {
+  int32_t result = path != NULL && strstr(path, "rejected") != NULL ? 2 : 0;
+  size_t length = path == NULL ? 6 : strlen(path);
+  char* line = malloc(length + 40);
+  if (line == NULL) return 16;
+  snprintf(line, length + 40, "VSLibAddFile(\"%s\", %ld)", path == NULL ? "(null)" : path, (long)flag);
+  Record(line, result);
+  free(line);
+  return result;
+}
+
+RECORDING_VSLIB_EXPORT VSLibStart(int32_t arg) {
+  RecordNumbers("VSLibStart", &arg, 1, 0);
+  return 0;
+}
+
+RECORDING_VSLIB_EXPORT VSLibClose(void) {
+  Record("VSLibClose()", 0);
+  if (trace != NULL) fclose(trace);
+  trace = NULL;
+  return 0;
+}

@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""The shipping program's message box under Wine, seen on the X display the
+Windows tests run on: the box appears with its title, Enter dismisses it, and
+the run ends as it should (status 0, the library started and closed, the
+list deleted). With --picture, the box is saved as a picture as well.
+
+    windows_box_test.py --wine wine --program build-win32/bin/tellan.exe
+    windows_box_test.py ... --picture docs/windows-box.png
+
+Needs DISPLAY and WINEPREFIX (the Windows tests' own). Exit status 77 means
+skipped.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+PHOTOS = os.path.join(SOURCE_DIR, "examples", "photos")
+TITLE = "Ordex Vistello (MRV)"
+TIME_LIMIT = 60
+SKIPPED = 77
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def x_tool(*command):
+    return subprocess.run(command, capture_output=True, text=True, timeout=TIME_LIMIT).stdout
+
+
+def find_box():
+    """The X window of the message box, once it is mapped."""
+    deadline = time.monotonic() + TIME_LIMIT
+    while time.monotonic() < deadline:
+        windows = x_tool("xdotool", "search", "--onlyvisible", "--name", "^%s$" % TITLE.replace("(", "\\(")
+                         .replace(")", "\\)")).split()
+        if windows:
+            check(len(windows) == 1, "more than one window titled %r: %s" % (TITLE, windows))
+            return windows[0]
+        time.sleep(0.1)
+    raise Failure("no window titled %r appeared" % TITLE)
+
+
+def geometry(window):
+    fields = {}
+    for line in x_tool("xwininfo", "-id", window).splitlines():
+        name, _, value = line.strip().partition(":")
+        fields[name] = value.strip()
+    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+            int(fields["Width"]), int(fields["Height"]))
+
+
+def take_picture(window, path):
+    from PIL import ImageGrab
+    # The box is drawn once it is mapped; give Wine a moment to paint it.
+    time.sleep(1)
+    x, y, width, height = geometry(window)
+    picture = ImageGrab.grab(bbox=(x, y, x + width, y + height), xdisplay=os.environ["DISPLAY"])
+    colours = picture.getcolors(maxcolors=1 << 16)
+    check(colours is None or len(colours) > 2, "the box's picture is blank")
+    picture.save(path)
+
+
+def run(wine, program, picture):
+    work = tempfile.mkdtemp(prefix="tellan-windows-box-")
+    try:
+        listed = os.path.join(work, "photos.txt")
+        missing = os.path.join(work, "gone.jpg")
+        with open(listed, "w") as out:
+            for path in (os.path.join(PHOTOS, "harbour.jpg"), missing, os.path.join(PHOTOS, "meadow.png")):
+                out.write(windows_path(path) + "\r\n")
+        trace = os.path.join(work, "trace.txt")
+        env = dict(os.environ, VSLIB_TRACE=windows_path(trace), VSLIB_JOB_DIR=windows_path(os.path.join(work, "jobs")))
+        process = subprocess.Popen([wine, program, "fcc", windows_path(listed)], env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        try:
+            box = find_box()
+            with open(trace) as f:
+                check("VSLibStart" not in f.read(), "the library started while the box was open")
+            if picture:
+                take_picture(box, picture)
+            # No window manager gives the box the focus; the test does, as a
+            # user's click on it would.
+            subprocess.run(["xdotool", "windowfocus", "--sync", box, "key", "Return"], check=True, timeout=TIME_LIMIT)
+            _, errors = process.communicate(timeout=TIME_LIMIT)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+        check(process.returncode == 0, "exit status %s: %s" % (process.returncode, errors.decode(errors="replace")))
+        with open(trace) as f:
+            lines = f.read().splitlines()
+        check(lines[-2:] == ["VSLibStart(0)", "VSLibClose()"], "trace at the end: %s" % lines)
+        check(not os.path.exists(listed), "the list was not deleted")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--wine", required=True, help="the loader the program runs with")
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--picture", help="save a picture of the box here")
+    arguments = parser.parse_args()
+    if subprocess.run(["sh", os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine-runs.sh"),
+                       arguments.wine], stdout=subprocess.DEVNULL).returncode != 0:
+        print("skipped: %s cannot run here" % arguments.wine)
+        return SKIPPED
+    try:
+        run(arguments.wine, windows_path(os.path.abspath(arguments.program)),
+            os.path.abspath(arguments.picture) if arguments.picture else None)
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    print("passed: the box appeared" + (", picture in " + arguments.picture if arguments.picture else ""))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
