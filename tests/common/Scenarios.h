@@ -40,9 +40,11 @@ struct Observed {
 // The path of the photo list in a row's arguments.
 inline const std::string kListArgument = "<list>";
 
-// One row: a name, then only what differs from an ordinary run (the list
-// given as "fcc <list>", holding one line per photo with LF line ends, the
-// library left to its defaults), each set by name.
+// One row: a name, then, each set by name, only what differs from an
+// ordinary run: the command line "fcc <list>", a list that exists and holds
+// one line per photo (none unless set) with LF line ends, the library left to
+// its defaults; and what must be seen: the command line accepted, no box, the
+// library not started, the list deleted.
 struct Scenario {
   explicit Scenario(const char* rowName) : name(rowName) {}
 
