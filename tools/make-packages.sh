@@ -18,7 +18,8 @@
 #   TELLAN_SIGN_PASSWORD_FILE  a file holding the key's password
 #   TELLAN_SIGN_TIMESTAMP_URL  optional: an RFC 3161 time-stamp server
 # A signing that cannot be done stops the script before anything is built,
-# or at the latest before the zip is written; dist/ is then left empty.
+# or at the latest before the zip is written; dist/ is then left without
+# packages.
 set -euo pipefail
 # The modes of the folders CPack puts into the .deb follow the umask.
 umask 0022

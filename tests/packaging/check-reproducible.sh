@@ -91,7 +91,10 @@ if [[ -n $local_dist ]]; then
   if [[ -n $(git -C "$root" status --porcelain --untracked-files=no) ]]; then
     echo "SKIPPED: $local_dist is not compared: the checkout has uncommitted changes"
   else
+    before=$failures
     compare "$first/dist" "$local_dist" "a clean build and $local_dist"
+    ((failures == before)) || echo "(A build folder of this checkout made before a change of the build's" \
+      "rules may keep old outputs: remove build-deb and build-win32 and build again.)"
   fi
 fi
 
