@@ -7,7 +7,7 @@
    arguments). The product's own VSLIB.dll may have been built with __stdcall
    instead, which removes the arguments itself: the shipping 32-bit program
    therefore calls the library through thunks that restore the stack pointer
-   (app/win32/VSLibCallThunks.cpp), and tests/win32/check_program.sh checks
+   (app/win32/VSLibCallThunks.cpp), and tests/win32/check-program.sh checks
    its calls. */
 #ifndef TELLAN_VSLIB_VSLIB_H
 #define TELLAN_VSLIB_VSLIB_H

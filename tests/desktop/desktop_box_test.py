@@ -11,6 +11,7 @@ the desktop.
 
     desktop_box_test.py --program build/bin/tellan --examples build/examples CASE
     desktop_box_test.py ... --picture docs/desktop-box.png incomplete_list
+    desktop_box_test.py --list-cases      (the names, for ctest)
 
 It starts its own D-Bus session. Exit status 77 means skipped.
 """
@@ -25,7 +26,10 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-import pyatspi
+try:
+    import pyatspi
+except ImportError:  # enough to list the cases; running one needs it
+    pyatspi = None
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PHOTOS = os.path.join(SOURCE_DIR, "examples", "photos")
@@ -397,6 +401,12 @@ def in_session_of_its_own():
 
 
 def main():
+    if sys.argv[1:] == ["--list-cases"]:
+        print(" ".join(cases("")))
+        return 0
+    if pyatspi is None:
+        print("FAILED: python3-pyatspi is not installed")
+        return 1
     if os.environ.get("TELLAN_DESKTOP_SESSION") != "1":
         return in_session_of_its_own()
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -406,9 +416,6 @@ def main():
     parser.add_argument("case")
     arguments = parser.parse_args()
     table = cases(os.path.abspath(arguments.examples))
-    if arguments.case == "list":
-        print(" ".join(table))
-        return 0
     try:
         return run_case(arguments.case, table[arguments.case], os.path.abspath(arguments.program), arguments.picture)
     except Failure as failure:

@@ -157,7 +157,7 @@ unpacked=$work/zip/$top
 for file in messages.xml messages-neutral.xml; do
   cmp -s "$messages/$file" "$unpacked/messages/$file" || fail "messages/$file differs from the shipped one"
 done
-sh "$root/tests/win32/check_program.sh" i686-w64-mingw32-objdump "$unpacked/tellan.exe" pe32 \
+sh "$root/tests/win32/check-program.sh" i686-w64-mingw32-objdump "$unpacked/tellan.exe" pe32 \
   i686-w64-mingw32-windres || fail "tellan.exe is not the shipping program"
 vslib_headers=$(i686-w64-mingw32-objdump -p "$unpacked/VSLIB/VSLIB.dll" 2>&1)
 grep -Eq '^Magic[[:space:]]+010b' <<<"$vslib_headers" && grep -q 'VSLibSetMode' <<<"$vslib_headers" &&

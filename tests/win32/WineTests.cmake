@@ -38,3 +38,18 @@ function(tellan_wine_environment test)
     SKIP_RETURN_CODE ${TELLAN_WINE_SKIP_STATUS}
     TIMEOUT 600)
 endfunction()
+
+# An end-to-end test of the Windows program under Wine: the prefix, the
+# labels, any further environment, and the lock on the prefix's registry
+# (HKLM), which these runs write the product's settings into.
+#   tellan_wine_e2e_test(NAME COMMAND... [ENVIRONMENT VAR=VALUE...])
+function(tellan_wine_e2e_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "COMMAND;ENVIRONMENT")
+  add_test(NAME ${name} COMMAND ${arg_COMMAND})
+  set_tests_properties(${name} PROPERTIES LABELS "e2e;wine")
+  tellan_wine_environment(${name})
+  if(arg_ENVIRONMENT)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${arg_ENVIRONMENT})
+  endif()
+  set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK wine_registry)
+endfunction()
