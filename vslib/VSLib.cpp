@@ -21,7 +21,8 @@ vslib::Session g_session;
 template <typename Call>
 int32_t Guarded(Call call) {
   try {
-      return call();
+    std::lock_guard<std::mutex> lock(g_lock);
+    return call();
   } catch (...) {
     return vslib::kInternalError;
   }

@@ -10,8 +10,8 @@
 #   signatures that osslsigncode verifies against that certificate (and not
 #   against another one), and SHA256SUMS holds the signed zip's sum;
 # - the signed tellan.exe runs under 32-bit Wine (a WOW64 process) with the
-#   signed VSLIB.dll: it starts the job with the accepted photo and shows the
-#   box about the rejected one, which is read and closed with OK here.
+#   signed VSLIB.dll: its box appears and is dismissed, the library starts
+#   and closes, the run ends with status 0 (tests/win32/windows_box_test.py).
 # Builds in this checkout's build-deb and build-win32 and writes its packages
 # to a folder of its own, so dist/ stays as it was. Exits nonzero on failure.
 set -uo pipefail
@@ -151,62 +151,16 @@ else
   export DISPLAY=:$display WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   sh "$root/tests/win32/wine-prefix.sh" "$WINEPREFIX" >"$work/prefix.log" 2>&1 ||
     fail "no Wine prefix: $(cat "$work/prefix.log")"
-  # The box is read from Wine's trace of the one call that shows it.
-  /usr/lib/wine/wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ \
-    /d 'user32.MessageBoxA;user32.MessageBoxW' /f >/dev/null 2>&1 || fail "cannot limit Wine's trace"
+  # The Windows tests' own box check, on the signed program beside the
+  # signed library: the box appears and is dismissed, the run ends with
+  # status 0, the library starts and closes, the list is deleted.
   cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
-  run=$work/run
-  mkdir -p "$run"
-  # One photo the stand-in library accepts and one it rejects (20:1): the
-  # job starts with one image, and the box tells of the other. The prefix
-  # holds no settings, so the box has the built-in texts.
-  windows_root="Z:${root//\//\\}"
-  printf '%s\r\n' "$windows_root\\examples\\photos\\harbour.jpg" "$windows_root\\examples\\photos\\panorama.jpg" \
-    >"$run/photos.txt"
-  (cd "$run" && WINEDEBUG=+relay exec timeout 300 /usr/lib/wine/wine "$unpacked/tellan.exe" fcc \
-    "Z:${run//\//\\}\\photos.txt" >"$run/stdout" 2>"$run/trace") &
-  program=$!
-  # The box is a window of its own, titled as the box: OK is pressed on it.
-  title=$(sed -n 's/^TELLAN_STRING(IDS_MSG_TITLE, "\(.*\)")$/\1/p' "$root/res/strings.inc")
-  box=$(timeout 120 xdotool search --sync --name "^$(sed 's/[][()\.*^$|+?{}]/\\&/g' <<<"$title")\$" 2>/dev/null |
-    head -n 1)
-  if [[ -n $box ]]; then
-    xdotool windowfocus --sync "$box" && xdotool key Return
+  if /usr/bin/python3 "$root/tests/win32/windows_box_test.py" --wine /usr/lib/wine/wine \
+    --program "$unpacked/tellan.exe" >"$work/box.log" 2>&1; then
+    pass "the signed tellan.exe with the signed VSLIB.dll: $(tail -n 1 "$work/box.log")"
   else
-    fail "no box titled '$title' appeared"
-    kill "$program" 2>/dev/null
+    fail "the signed tellan.exe under Wine: $(cat "$work/box.log")"
   fi
-  wait "$program"
-  status=$?
-  text=$(sed -n 's/^TELLAN_STRING(IDS_MSG_INC_NO_SUPPORT_FILE, "\(.*\)")$/\1/p' "$root/res/strings.inc")
-  # The call as traced: no owner, the text (the trace shortens long ones,
-  # marked "..."), the title, an error icon (0x10), and OK (1) returned.
-  if python3 - "$run/trace" "$text" "$title" <<'PYTHON'
-import re
-import sys
-trace, text, title = sys.argv[1], sys.argv[2], sys.argv[3]
-calls = re.findall(r'Call user32\.MessageBoxA\(([0-9a-f]{8}),[0-9a-f]{8} "((?:[^"\\]|\\.)*)"(\.\.\.)?,'
-                   r'[0-9a-f]{8} "((?:[^"\\]|\\.)*)",([0-9a-f]{8})\)',
-                   open(trace, encoding="latin-1").read())
-results = re.findall(r'Ret  user32\.MessageBoxA\(\) retval=([0-9a-f]{8})', open(trace, encoding="latin-1").read())
-if len(calls) != 1 or results != ["00000001"]:
-    sys.exit(f"expected one box closed with OK, found calls {calls} returning {results}")
-owner, shown, shortened, shown_title, style = calls[0]
-if owner != "00000000" or shown_title != title or style != "00000010":
-    sys.exit(f"box: owner {owner}, title {shown_title!r}, style {style}")
-if not (shown == text or (shortened and len(shown) >= 200 and text.startswith(shown))):
-    sys.exit(f"box text {shown!r}, expected {text!r}")
-PYTHON
-  then
-    pass "the signed tellan.exe showed the box about the rejected photo, without owner; closed with OK"
-  else
-    fail "the box of the signed tellan.exe; Wine's trace of it:"$'\n'"$(grep -a 'MessageBox' "$run/trace")"
-  fi
-  [[ $status == 0 ]] && pass "the signed tellan.exe ended with status 0" || fail "tellan.exe: status $status"
-  grep -q 'harbour.jpg' "$run"/vslib-jobs/job-*/manifest.txt 2>/dev/null &&
-    pass "the signed VSLIB.dll started the job with the accepted photo" ||
-    fail "no job of the signed VSLIB.dll: $(ls -R "$run")"
-  [[ ! -e $run/photos.txt ]] || fail "the photo list was not deleted"
 fi
 
 if ((failures)); then
