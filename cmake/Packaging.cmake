@@ -1,6 +1,7 @@
 # The packages a user installs, all carrying the one version of project():
-# on Linux a Debian package, on Windows a zip (tools/make-packages.sh makes
-# both). Needs the targets tellan and vslib.
+# on Linux a Debian package made by CPack, on Windows a zip of the install
+# tree (tools/make-packages.sh makes both; tools/make-zip.py writes the zip,
+# in a fixed order with fixed times). Needs the targets tellan and vslib.
 include(${CMAKE_CURRENT_LIST_DIR}/Install.cmake)
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/VersionResource.cmake)
@@ -12,17 +13,7 @@ set(CPACK_PACKAGE_VENDOR "ORDEX")
 set(CPACK_PACKAGE_CONTACT "TELLAN developers <tellan@ordex.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hands photo lists to the Vistello imaging library")
 
-if(WIN32)
-  # The zip holds tellan.exe exactly as the Windows tests ran and inspected it.
-  set(CPACK_GENERATOR ZIP)
-  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-    set(tellan_windows_arch win32)
-  else()
-    set(tellan_windows_arch win64)
-  endif()
-  set(CPACK_PACKAGE_FILE_NAME tellan-${PROJECT_VERSION}-${tellan_windows_arch})
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-else()
+if(NOT WIN32)
   set(CPACK_GENERATOR DEB)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -48,6 +39,5 @@ and writes a job manifest.")
   # The administrator's edits of the settings store survive upgrades.
   file(WRITE ${PROJECT_BINARY_DIR}/packaging/conffiles "${TELLAN_REGISTRY_FILE}\n")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/packaging/conffiles)
+  include(CPack)
 endif()
-
-include(CPack)

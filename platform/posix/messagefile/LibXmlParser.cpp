@@ -14,8 +14,8 @@
 
 #include "platform/MessageFileLimits.h"
 #include "platform/StartTagScan.h"
-#include "platform/posix/messagefile/LibXmlServices.h"
 #include "platform/posix/RegularFile.h"
+#include "platform/posix/messagefile/LibXmlServices.h"
 #include "platform/posix/messagefile/Utf16Text.h"
 #include "platform/posix/messagefile/XmlTree.h"
 
