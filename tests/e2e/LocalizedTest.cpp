@@ -91,6 +91,16 @@ TEST(Localized, TheCultureIsTheOneOfTheWindowsLocaleOfTheSameName) {
   }
 }
 
+// UTF-16LE with its byte-order mark, as regedit exports; ASCII text only.
+std::string Utf16File(const std::string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : text) {
+    bytes.push_back(c);
+    bytes.push_back('\0');
+  }
+  return bytes;
+}
+
 // A settings file as regedit's importer takes it, with comments after values,
 // key lines and a continuing backslash, and a blank line inside a value.
 TEST(Localized, SettingsWithTheImportersCommentsAndBlankLinesAreRead) {
@@ -101,12 +111,12 @@ TEST(Localized, SettingsWithTheImportersCommentsAndBlankLinesAreRead) {
   // AppendPath "msg" as regedit exports REG_SZ: UTF-16LE bytes.
   std::string store = box.WriteFile(
       "settings.reg",
-      "Windows Registry Editor Version 5.00\r\n\r\n"
-      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2] ; the product\r\n"
-      "\"InstallFolder\"=" + expected::RegString(box.Path("product")) + " ; where it is\r\n\r\n"
-      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2\\MARVO]\r\n"
-      "\"AppendPath\"=hex(1):6d,00,\\;continued\r\n\r\n  73,00,67,00,00,00\r\n"
-      "\"XMLFileName\"=\"M.xml\" ; note\r\n");
+      Utf16File("Windows Registry Editor Version 5.00\r\n\r\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2] ; the product\r\n"
+                "\"InstallFolder\"=" + expected::RegString(box.Path("product")) + " ; where it is\r\n\r\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2\\MARVO]\r\n"
+                "\"AppendPath\"=hex(1):6d,00,\\;continued\r\n\r\n  73,00,67,00,00,00\r\n"
+                "\"XMLFileName\"=\"M.xml\" ; note\r\n"));
   RunResult run = RunWithEmptyList(box, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", store}});
   ASSERT_EQ(run.boxes.size(), 1u) << run.terminal;
   EXPECT_EQ(run.boxes[0].title, "Aus der Datei");
