@@ -32,6 +32,8 @@ prepare() {
     -o "$out/null/libVSLIB.so" "$root/bench/NullImagingLibrary.c"
   cp "$out/release/bin/tellan" "$out/release/bin/tellan-xml.so" "$out/null/"
   gcc -O2 -o "$out/minimal" "$root/bench/Minimal.c"
+  g++ -O2 -Wl,--no-as-needed -o "$out/minimal-cxx" "$root/bench/MinimalCxx.cpp"
+  ldd "$out/minimal-cxx" | grep -q 'libstdc++' || { echo "minimal-cxx does not load the C++ runtime" >&2; exit 1; }
   gcc -O2 -Wall -Werror -o "$out/line-by-line-floor" "$root/bench/LineByLineFloor.c" -ldl
 
   if [[ ! -f $out/inputs/cultures-10000.xml || $root/bench/make_inputs.py -nt $out/inputs/cultures-10000.xml ]]; then
@@ -93,7 +95,7 @@ measure() {
   export LC_ALL=en_US.UTF-8
   for cultures in 1000 10000; do
     local target="(info)"
-    [[ $cultures == 10000 ]] && target="<= 1.3x"
+    [[ $cultures == 10000 ]] && target="<= 1.0x"
     export TELLAN_REGISTRY_FILE=$inputs/cultures-$cultures.reg
     # The box must come from the last culture, the user's.
     cp "$inputs/empty.txt" "$work/empty.txt"
@@ -105,7 +107,8 @@ measure() {
   unset LC_ALL
   export TELLAN_REGISTRY_FILE=$inputs/none.reg
 
-  compare start-up-no-box "<= 1.5x" "true" "$out/null/tellan x y" "$out/minimal" "minimal C program"
+  compare start-up-no-box "<= 1.1x" "true" "$out/null/tellan x y" "$out/minimal-cxx" "minimal C++ program"
+  compare start-up-no-box-vs-c "(info)" "true" "$out/null/tellan x y" "$out/minimal" "minimal C program"
   compare start-up-no-box-vs-true "(info)" "true" "$out/null/tellan x y" "/bin/true" "/bin/true"
 
   peak one-100mib-line-null-library "$out/null" "$inputs/line-100mb.txt"
