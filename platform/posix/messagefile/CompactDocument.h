@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,9 @@ class CompactDocument {
   const Node& NodeAt(std::uint32_t index) const { return m_nodes[index]; }
   const std::string& NameAt(std::uint32_t index) const { return m_names[index]; }
   std::string TextOf(const Span& span) const { return m_text.substr(span.begin, span.length); }
+  std::string_view TextView(const Span& span) const {
+    return std::string_view(m_text).substr(span.begin, span.length);
+  }
   const Attribute& AttributeAt(std::uint32_t index) const { return m_attributes[index]; }
 
   // The elements whose qualified name (prefix included) is utf8Name, in
