@@ -47,6 +47,7 @@ inline const CultureShown kCultureShownFor[] = {
     {0x040C, &kShippedCultures[2]},
     {0x0409, &kShippedCultures[3]},  // the Neutral culture matched by its LCID
     {0x0416, &kShippedCultures[3]},  // Portuguese: none shipped, the Neutral one
+    {0x0C07, &kShippedCultures[3]},  // German of Austria: not German of Germany
     {0x0C00, &kShippedCultures[3]},  // a locale without an identifier
     {0x007F, &kShippedCultures[3]},  // the invariant locale
 };
