@@ -33,7 +33,7 @@ prepare() {
   cp "$out/release/bin/tellan" "$out/release/bin/tellan-xml.so" "$out/null/"
   gcc -O2 -o "$out/minimal" "$root/bench/Minimal.c"
   g++ -O2 -Wl,--no-as-needed -o "$out/minimal-cxx" "$root/bench/MinimalCxx.cpp"
-  ldd "$out/minimal-cxx" | grep -q 'libstdc++' || { echo "minimal-cxx does not load the C++ runtime" >&2; exit 1; }
+  [[ $(ldd "$out/minimal-cxx") == *libstdc++* ]] || { echo "minimal-cxx does not load the C++ runtime" >&2; exit 1; }
   gcc -O2 -Wall -Werror -o "$out/line-by-line-floor" "$root/bench/LineByLineFloor.c" -ldl
 
   if [[ ! -f $out/inputs/cultures-10000.xml || $root/bench/make_inputs.py -nt $out/inputs/cultures-10000.xml ]]; then
