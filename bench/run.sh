@@ -19,7 +19,7 @@ runs=${TELLAN_BENCH_RUNS:-30}
 jobs=${TELLAN_JOBS:-2}
 
 prepare() {
-  bash "$root/tools/install-deps.sh" hyperfine time libxml2-utils gcc python3
+  bash "$root/tools/install-deps.sh" hyperfine time libxml2-utils gcc python3 valgrind
 
   cmake -S "$root" -B "$out/release" -DCMAKE_BUILD_TYPE=Release -DTELLAN_BUILD_TESTS=OFF >/dev/null
   cmake --build "$out/release" -j"$jobs" --target tellan vslib >/dev/null
@@ -32,6 +32,8 @@ prepare() {
     -o "$out/null/libVSLIB.so" "$root/bench/NullImagingLibrary.c"
   cp "$out/release/bin/tellan" "$out/release/bin/tellan-xml.so" "$out/null/"
   gcc -O2 -o "$out/minimal" "$root/bench/Minimal.c"
+  g++ -O2 -Wl,--no-as-needed -o "$out/minimal-cxx" "$root/bench/MinimalCxx.cpp"
+  [[ $(ldd "$out/minimal-cxx") == *libstdc++* ]] || { echo "minimal-cxx does not load the C++ runtime" >&2; exit 1; }
   gcc -O2 -Wall -Werror -o "$out/line-by-line-floor" "$root/bench/LineByLineFloor.c" -ldl
 
   if [[ ! -f $out/inputs/cultures-10000.xml || $root/bench/make_inputs.py -nt $out/inputs/cultures-10000.xml ]]; then
@@ -57,6 +59,22 @@ print(f"{name:<30} {cpu(program):8.1f} {floor:<18} {cpu(base):8.1f} {cpu(program
       f"   {program['median'] * 1000:8.1f} {base['median'] * 1000:8.1f} {program['median'] / base['median']:6.2f}x  {target}")
 PY
 )")
+}
+
+# instructions NAME PROGRAM_COMMAND FLOOR_COMMAND FLOOR_NAME
+# Instructions counted by callgrind: the same for every run of the same
+# binaries, however busy the machine is, where a start-up of a few
+# milliseconds drowns in the noise of CPU times.
+instructions() {
+  local name=$1 program=$2 floor=$3 floorName=$4
+  count() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null $1 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  }
+  rows+=("$(python3 -c 'import sys
+name, floor, p, f = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+print(f"{name:<30} {p/1e6:8.3f} {floor:<18} {f/1e6:8.3f} {p/f:6.2f}x   (million instructions, callgrind)")' \
+    "$name" "$floorName" "$(count "$program")" "$(count "$floor")")")
 }
 
 # peak NAME PROGRAM_DIR LINE_FILE
@@ -93,7 +111,7 @@ measure() {
   export LC_ALL=en_US.UTF-8
   for cultures in 1000 10000; do
     local target="(info)"
-    [[ $cultures == 10000 ]] && target="<= 1.3x"
+    [[ $cultures == 10000 ]] && target="<= 1.0x"
     export TELLAN_REGISTRY_FILE=$inputs/cultures-$cultures.reg
     # The box must come from the last culture, the user's.
     cp "$inputs/empty.txt" "$work/empty.txt"
@@ -105,7 +123,9 @@ measure() {
   unset LC_ALL
   export TELLAN_REGISTRY_FILE=$inputs/none.reg
 
-  compare start-up-no-box "<= 1.5x" "true" "$out/null/tellan x y" "$out/minimal" "minimal C program"
+  compare start-up-no-box "<= 1.1x" "true" "$out/null/tellan x y" "$out/minimal-cxx" "minimal C++ program"
+  compare start-up-no-box-vs-c "(info)" "true" "$out/null/tellan x y" "$out/minimal" "minimal C program"
+  instructions start-up-no-box-instructions "$out/null/tellan x y" "$out/minimal-cxx" "minimal C++ program"
   compare start-up-no-box-vs-true "(info)" "true" "$out/null/tellan x y" "/bin/true" "/bin/true"
 
   peak one-100mib-line-null-library "$out/null" "$inputs/line-100mb.txt"

@@ -28,14 +28,15 @@ class CMsgCatalog {
   // Fills the catalog from the message file at pszPath (null: the one the
   // settings name), completed from the built-in table. Always 0.
   int Load(LPCSTR pszPath);
+  // Composes the path of the message file (FALSE) or of the neutral message
+  // file (TRUE) into the path slot; empty when it cannot be composed.
+  LPCSTR GetMessageFilePath(BOOL bNeutral);
+  static std::uint32_t ParseLCID(CString strLCID);
+
   CString GetText(LPCSTR pszKey) const;
   void SetText(LPCSTR pszKey, LPCSTR pszText);
   BOOL FillFromBuiltIn();
   BOOL GetBuiltInText(LPCSTR pszKey, CString& strText) const;
-  // Composes the path of the message file (FALSE) or of the neutral message
-  // file (TRUE) into the path slot; empty when it cannot be composed.
-  LPCSTR GetMessageFilePath(BOOL bNeutral);
-
   // The map's own look-up: TRUE when the key has an entry.
   BOOL Lookup(LPCSTR pszKey, CString& strText) const;
 
@@ -50,10 +51,6 @@ class CMsgCatalog {
   NodeListPtr GetNeutralFileCulture();
   static std::u16string GetAttributeText(const platform::XmlNode& node, LPCSTR pszName);
 
- public:
-  static std::uint32_t ParseLCID(CString strLCID);
-
- private:
   std::unordered_map<CString, CString> m_map;
 };
 

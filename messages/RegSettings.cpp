@@ -37,6 +37,14 @@ BOOL ReadAndClose(platform::RegKey hKey, const char* pszName, char* pBuffer, UIN
   return TRUE;
 }
 
+// The caller has made sure that the text, one backslash, the part and a zero
+// fit; a separator is added even after a backslash or before an empty part.
+void AppendWithBackslash(char* pText, const char* pszPart, std::size_t partLength) {
+  std::size_t length = std::strlen(pText);
+  pText[length] = '\\';
+  std::memcpy(pText + length + 1, pszPart, partLength + 1);
+}
+
 }  // namespace
 
 platform::RegKey CRegSettings::OpenKey(BOOL b64BitView) {
@@ -82,8 +90,23 @@ BOOL CRegSettings::GetMessageFolder(char* pBuffer, UINT nSize, BOOL b64BitView) 
   std::size_t appendLength = std::strlen(szAppendPath);
   if (static_cast<std::size_t>(installFolderSize) + appendLength + 2 > nSize) return FALSE;
 
-  std::size_t folderLength = std::strlen(pBuffer);
-  pBuffer[folderLength] = '\\';
-  std::memcpy(pBuffer + folderLength + 1, szAppendPath, appendLength + 1);
+  AppendWithBackslash(pBuffer, szAppendPath, appendLength);
+  return TRUE;
+}
+
+BOOL CRegSettings::ComposeMessageFilePath(BOOL bNeutral, char* pPath, UINT nSize,
+                                          BOOL b64BitView) const {
+  char szFolder[MAX_PATH];
+  if (!GetMessageFolder(szFolder, sizeof szFolder, b64BitView)) return FALSE;
+
+  std::string valueName = LoadName(bNeutral ? IDS_REG_XMLNEUTRALFILENAME : IDS_REG_XMLFILENAME);
+  char szFileName[MAX_PATH];
+  if (!ReadValue(valueName.c_str(), szFileName, sizeof szFileName, b64BitView)) return FALSE;
+
+  std::size_t folderLength = std::strlen(szFolder);
+  std::size_t fileNameLength = std::strlen(szFileName);
+  if (folderLength + 1 + fileNameLength > static_cast<std::size_t>(nSize) - 1) return FALSE;
+  std::memcpy(pPath, szFolder, folderLength + 1);
+  AppendWithBackslash(pPath, szFileName, fileNameLength);
   return TRUE;
 }

@@ -1,5 +1,7 @@
-// Reads the product's install settings from the settings store. Stateless:
-// every read opens its key afresh and releases it before returning.
+// Reads the product's install settings from the settings store and composes
+// the message files' paths from them, the one place where those paths are
+// put together. Stateless: every read opens its key afresh and releases it
+// before returning.
 #ifndef TELLAN_MESSAGES_REGSETTINGS_H
 #define TELLAN_MESSAGES_REGSETTINGS_H
 
@@ -21,6 +23,11 @@ class CRegSettings {
   // AppendPath. InstallFolder always comes from the default view of the
   // product key; AppendPath from the settings key in the view given.
   BOOL GetMessageFolder(char* pBuffer, UINT nSize, BOOL b64BitView) const;
+
+  // The message folder, one backslash and XMLNeutralFileName (bNeutral) or
+  // XMLFileName, into pPath. FALSE leaves pPath as it was: a part that
+  // cannot be read, or a path that would not fit in nSize with its zero.
+  BOOL ComposeMessageFilePath(BOOL bNeutral, char* pPath, UINT nSize, BOOL b64BitView) const;
 };
 
 #endif

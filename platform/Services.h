@@ -61,6 +61,10 @@ class RegistryApi {
   virtual long RegQueryValueExA(RegKey key, const char* valueName, std::uint32_t* type,
                                 unsigned char* data, std::uint32_t* size) = 0;
   virtual long RegCloseKey(RegKey key) = 0;
+
+  // Brackets reads that belong together (see SettingsReads). Nests.
+  virtual void BeginReads() {}
+  virtual void EndReads() {}
 };
 
 // Process information.
@@ -131,6 +135,21 @@ struct Services {
 };
 
 Services& GetServices();
+
+// The settings reads of one message box, which may all be answered from one
+// reading of the store while this object lives. The Windows registry is read
+// as it stands at each call; the Linux store, a file, is read and parsed
+// once for them instead of once per opened key. Nothing outlives the object.
+class SettingsReads {
+ public:
+  SettingsReads() : m_registry(GetServices().registry) { m_registry->BeginReads(); }
+  ~SettingsReads() { m_registry->EndReads(); }
+  SettingsReads(const SettingsReads&) = delete;
+  SettingsReads& operator=(const SettingsReads&) = delete;
+
+ private:
+  RegistryApi* m_registry;
+};
 
 // Free functions with one implementation per OS; nothing fakes them.
 

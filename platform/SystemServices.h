@@ -23,7 +23,8 @@ class SystemFiles : public FileApi {
 };
 
 // Windows: the system registry under HKEY_LOCAL_MACHINE. Linux: a read-only
-// registry in a .reg file.
+// registry in a .reg file, parsed once for all the reads that BeginReads and
+// EndReads bracket.
 class SystemRegistry : public RegistryApi {
  public:
   long RegOpenKeyExA(const char* subKey, std::uint32_t options, std::uint32_t access,
@@ -31,6 +32,8 @@ class SystemRegistry : public RegistryApi {
   long RegQueryValueExA(RegKey key, const char* valueName, std::uint32_t* type, unsigned char* data,
                         std::uint32_t* size) override;
   long RegCloseKey(RegKey key) override;
+  void BeginReads() override;
+  void EndReads() override;
 };
 
 // Windows: IsWow64Process, looked up in kernel32 at run time. Linux has no

@@ -79,7 +79,47 @@ bool ReadStoreFile(const std::string& path, std::string* bytes) {
   return ok;
 }
 
+// The store as read for the reads now bracketed: parsed at the first key
+// opened inside the outermost BeginReads, dropped at its EndReads.
+struct BracketedReading {
+  int depth = 0;
+  bool read = false;
+  bool found = false;  // the file could be read
+  RegFileStore store;
+};
+
+BracketedReading& Bracket() {
+  static BracketedReading bracket;
+  return bracket;
+}
+
+// The store file parsed, or null when it cannot be read. Inside a bracket
+// the first reading serves every later one.
+const RegFileStore* ReadStore(RegFileStore* unbracketed) {
+  BracketedReading& bracket = Bracket();
+  if (bracket.depth > 0 && bracket.read) return bracket.found ? &bracket.store : nullptr;
+  std::string bytes;
+  const bool found = ReadStoreFile(StoreFilePath(), &bytes);
+  RegFileStore* target = bracket.depth > 0 ? &bracket.store : unbracketed;
+  if (found) *target = ParseRegFile(bytes);
+  if (bracket.depth > 0) {
+    bracket.read = true;
+    bracket.found = found;
+  }
+  return found ? target : nullptr;
+}
+
 }  // namespace
+
+void SystemRegistry::BeginReads() { ++Bracket().depth; }
+
+void SystemRegistry::EndReads() {
+  BracketedReading& bracket = Bracket();
+  if (bracket.depth == 0 || --bracket.depth > 0) return;
+  bracket.read = false;
+  bracket.found = false;
+  bracket.store = RegFileStore();
+}
 
 long SystemRegistry::RegOpenKeyExA(const char* subKey, std::uint32_t options,
                                     std::uint32_t access, RegKey* result) {
@@ -89,10 +129,10 @@ long SystemRegistry::RegOpenKeyExA(const char* subKey, std::uint32_t options,
   (void)access;
   if (result == nullptr) return kErrorInvalidParameter;
   *result = nullptr;
-  std::string bytes;
-  if (!ReadStoreFile(StoreFilePath(), &bytes)) return kErrorFileNotFound;
-  RegFileStore store = ParseRegFile(bytes);
-  const RegFileStore::Values* values = store.FindKey(subKey != nullptr ? subKey : "");
+  RegFileStore unbracketed;
+  const RegFileStore* store = ReadStore(&unbracketed);
+  if (store == nullptr) return kErrorFileNotFound;
+  const RegFileStore::Values* values = store->FindKey(subKey != nullptr ? subKey : "");
   if (values == nullptr) return kErrorFileNotFound;
   auto* openKey = new OpenRegKey{*values};
   LiveKeys().insert(openKey);

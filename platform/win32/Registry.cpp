@@ -25,4 +25,8 @@ long SystemRegistry::RegQueryValueExA(RegKey key, const char* valueName, std::ui
 
 long SystemRegistry::RegCloseKey(RegKey key) { return ::RegCloseKey(static_cast<HKEY>(key)); }
 
+// Every read asks the registry itself, as it stands at that moment.
+void SystemRegistry::BeginReads() {}
+void SystemRegistry::EndReads() {}
+
 }  // namespace platform

@@ -31,16 +31,34 @@ inline const ShippedCulture kShippedCultures[] = {
      "An error (%s) has occurred."},
 };
 
-// The culture marked Neutral, which every other locale gets; its texts are
-// the built-in ones.
+// The culture marked Neutral; its texts are the built-in ones.
 inline const ShippedCulture& NeutralCulture() { return kShippedCultures[3]; }
 
-// The culture a user of that locale identifier is shown.
-inline const ShippedCulture& ShippedCultureFor(std::uint32_t lcid) {
-  for (const ShippedCulture& culture : kShippedCultures) {
-    if (culture.lcid == lcid) return culture;
+// Which shipped culture a user of each locale identifier is shown, written
+// out row by row from the shipped file rather than worked out again by the
+// rule that the program applies.
+struct CultureShown {
+  std::uint32_t userLcid;
+  const ShippedCulture* culture;
+};
+inline const CultureShown kCultureShownFor[] = {
+    {0x0411, &kShippedCultures[0]},  // a culture of its own
+    {0x0407, &kShippedCultures[1]},
+    {0x040C, &kShippedCultures[2]},
+    {0x0409, &kShippedCultures[3]},  // the Neutral culture matched by its LCID
+    {0x0416, &kShippedCultures[3]},  // Portuguese: none shipped, the Neutral one
+    {0x0C07, &kShippedCultures[3]},  // German of Austria: not German of Germany
+    {0x0C00, &kShippedCultures[3]},  // a locale without an identifier
+    {0x007F, &kShippedCultures[3]},  // the invariant locale
+};
+
+// The row of the fixture for the identifier; null when it has none, so that
+// a test of an identifier nobody wrote down fails instead of guessing.
+inline const ShippedCulture* CultureShownFor(std::uint32_t userLcid) {
+  for (const CultureShown& row : kCultureShownFor) {
+    if (row.userLcid == userLcid) return row.culture;
   }
-  return NeutralCulture();
+  return nullptr;
 }
 
 // ErrVSTCreateLib as shown for a code.

@@ -337,12 +337,10 @@ TEST_F(MessageFileTest, TheShippedMessageFilesHaveEveryCultureComplete) {
   // Without a UTF-8 locale the Japanese texts arrive as '?'s.
   tests::ScopedLocale locale(LC_ALL, "C.UTF-8");
 
-  // Any other locale gets the neutral culture.
-  std::vector<std::uint32_t> lcids = {0x0416};  // Portuguese: none shipped
-  for (const expected::ShippedCulture& culture : expected::kShippedCultures) lcids.push_back(culture.lcid);
-  for (std::uint32_t lcid : lcids) {
+  for (const expected::CultureShown& row : expected::kCultureShownFor) {
+    const std::uint32_t lcid = row.userLcid;
     SCOPED_TRACE(::testing::Message() << std::hex << lcid);
-    const expected::ShippedCulture& culture = expected::ShippedCultureFor(lcid);
+    const expected::ShippedCulture& culture = *row.culture;
     settings.locale.lcid = lcid;
     CMsgCatalog catalog;
     catalog.Load(nullptr);

@@ -178,4 +178,46 @@ TEST_F(RegFileRegistryTest, SizeRulesCountTheSameBytesAsOnWindows) {
   EXPECT_EQ(std::string(accepted.GetMessageFilePath(FALSE)), "/" + std::string(256, 'a') + "\\\\");
 }
 
+// One reading of the store serves every key opened while reads are
+// bracketed (one box); the next bracket reads the file anew.
+TEST_F(RegFileRegistryTest, BracketedReadsShareOneReadingOfTheStore) {
+  const std::string header = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\";
+  const std::string path = WriteStore(header + kSettingsKey + "]\n\"XMLFileName\"=\"first.xml\"\n");
+  UseStore(path);
+  auto readName = [this]() {
+    platform::RegKey key = nullptr;
+    if (registry.RegOpenKeyExA(kSettingsKey, 0, kRead, &key) != 0) return std::string("(no key)");
+    unsigned char data[32] = {};
+    std::uint32_t size = sizeof data;
+    const long result = registry.RegQueryValueExA(key, "XMLFileName", nullptr, data, &size);
+    registry.RegCloseKey(key);
+    return result == 0 ? std::string(reinterpret_cast<char*>(data)) : std::string("(no value)");
+  };
+  auto rewrite = [&](const std::string& body) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << body;
+  };
+  {
+    platform::SettingsReads outer;
+    EXPECT_EQ(readName(), "first.xml");
+    rewrite(header + kSettingsKey + "]\n\"XMLFileName\"=\"second.xml\"\n");
+    {
+      platform::SettingsReads inner;
+      EXPECT_EQ(readName(), "first.xml");
+    }
+    EXPECT_EQ(readName(), "first.xml");
+  }
+  EXPECT_EQ(readName(), "second.xml");
+  // Unbracketed reads see every change; a store that has gone is missing
+  // for the whole bracket that first met it so.
+  unlink(path.c_str());
+  EXPECT_EQ(readName(), "(no key)");
+  {
+    platform::SettingsReads reads;
+    EXPECT_EQ(readName(), "(no key)");
+    rewrite(header + kSettingsKey + "]\n\"XMLFileName\"=\"third.xml\"\n");
+    EXPECT_EQ(readName(), "(no key)");
+  }
+  EXPECT_EQ(readName(), "third.xml");
+}
+
 }  // namespace

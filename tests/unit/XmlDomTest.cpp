@@ -170,6 +170,32 @@ TEST(XmlDom, AttributesPresentAndAbsent) {
   EXPECT_EQ(value, u"");
 }
 
+// References resolved once and only once, attribute values normalised, and
+// the pieces of a text joined, as xmllint reads the same file.
+TEST(XmlDom, ReferencesAndLineEndsResolveAsInAnyDom) {
+  auto document = NewDocument();
+  ASSERT_TRUE(document->Load(Fixture("references.xml").c_str()));
+  auto culture = FirstCulture(*document);
+  ASSERT_TRUE(culture);
+  const struct {
+    const char16_t* name;
+    const char16_t* value;
+  } attributes[] = {
+      {u"A", u"&amp;"},         {u"B", u"&#38;"},       {u"C", u"&#38;&&"},
+      {u"D", u"tab and newline"}, {u"E", u"\n\tkept"}, {u"F", u"\"'>"},
+  };
+  for (const auto& row : attributes) {
+    std::u16string value;
+    EXPECT_TRUE(culture->GetAttribute(row.name, &value));
+    EXPECT_EQ(value, row.value) << Node{row.name, value};
+  }
+  const std::vector<Node> messages = {
+      {u"Joined", u"one & two  three <four>"},
+      {u"Split", u"&amp; <"},
+  };
+  EXPECT_EQ(Children(*culture), messages);
+}
+
 TEST(XmlDom, NodeListsOutliveTheirDocumentAndASecondLoadReplacesTheFirst) {
   std::unique_ptr<platform::XmlNodeList> messages;
   {

@@ -1,6 +1,7 @@
-// Message files parsed by libxml2. A message file is trusted to be well-formed
-// XML and nothing more: it may not reach the network, other files or the
-// entity expansion that a document type declaration would allow.
+// Message files read by libxml2's streaming parser into a compact document.
+// A message file is trusted to be well-formed XML and nothing more: it may
+// not reach the network, other files or the entity expansion that a document
+// type declaration would allow.
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <unistd.h>
@@ -11,13 +12,15 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "platform/MessageFileLimits.h"
 #include "platform/StartTagScan.h"
 #include "platform/posix/RegularFile.h"
+#include "platform/posix/messagefile/CompactDocumentBuilder.h"
 #include "platform/posix/messagefile/LibXmlServices.h"
 #include "platform/posix/messagefile/Utf16Text.h"
-#include "platform/posix/messagefile/XmlTree.h"
 
 namespace platform {
 namespace {
@@ -26,56 +29,6 @@ namespace {
 // libxml2 keeps its default bounds on depth and text size. The structured
 // error handler below keeps every message off the terminal.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-struct ParseOutcome {
-  bool refused = false;  // a document type declaration was met
-  bool error = false;    // an error, fatal or not, was reported
-  startElementNsSAX2Func makeElement = nullptr;  // libxml2's own tree builder
-  ElementIndex elements;
-};
-
-ParseOutcome& OutcomeOf(void* context) {
-  auto* parser = static_cast<xmlParserCtxtPtr>(context);
-  return *static_cast<ParseOutcome*>(parser->_private);
-}
-
-// Any document type declaration ends the parse before its internal subset is
-// read. That is where entities are declared, so neither a billion-laughs file
-// nor one that repeats a large entity, nor an external entity or DTD, gets any
-// further; the predefined entities and character references need no DTD.
-// MSXML 6 prohibits DTDs by default in the same way.
-void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
-  OutcomeOf(context).refused = true;
-  xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
-}
-
-// Builds the element as libxml2 does and notes it while it is at hand.
-void MakeAndIndexElement(void* context, const xmlChar* localName, const xmlChar* prefix,
-                         const xmlChar* uri, int namespaceCount, const xmlChar** namespaces,
-                         int attributeCount, int defaultedCount, const xmlChar** attributes) {
-  ParseOutcome& outcome = OutcomeOf(context);
-  auto* parser = static_cast<xmlParserCtxtPtr>(context);
-  // The new element becomes the parser's current node; if none was made,
-  // the current node stays the parent.
-  const xmlNodePtr parent = parser->node;
-  outcome.makeElement(context, localName, prefix, uri, namespaceCount, namespaces, attributeCount,
-                      defaultedCount, attributes);
-  xmlNodePtr element = parser->node;
-  if (element == nullptr || element == parent || element->type != XML_ELEMENT_NODE) return;
-  try {
-    outcome.elements.push_back(
-        {element, element->ns != nullptr ? element->ns->prefix : nullptr, element->name});
-  } catch (const std::bad_alloc&) {
-    // No exception may pass through libxml2; a file that cannot be indexed
-    // is one that could not be read.
-    outcome.error = true;
-    xmlStopParser(parser);
-  }
-}
-
-void RecordError(void* context, xmlErrorPtr error) {
-  if (error != nullptr && error->level >= XML_ERR_ERROR) OutcomeOf(context).error = true;
-}
 
 void IgnoreGenericError(void*, const char*, ...) {}
 void IgnoreStructuredError(void*, xmlErrorPtr) {}
@@ -134,49 +87,37 @@ class ReadAhead {
   std::size_t m_len = 0;
 };
 
-struct ParsedFile {
-  XmlTree tree;  // null when the file could not be read whole
-  ElementIndex elements;
-};
-
-// The whole file parsed and well-formed, or nothing.
-ParsedFile ParseMessageFile(const char* path) {
-  if (path == nullptr) return {};
+// The whole file read and well-formed, or nothing.
+SharedCompactDocument ParseMessageFile(const char* path) {
+  if (path == nullptr) return nullptr;
   // Paths are composed the Windows way from the settings.
   std::string localPath(path);
   std::replace(localPath.begin(), localPath.end(), '\\', '/');
   struct stat info;
   int fd = OpenRegularFile(localPath.c_str(), &info);
-  if (fd < 0) return {};
+  if (fd < 0) return nullptr;
   if (static_cast<std::uint64_t>(info.st_size) > kMaxMessageFileBytes) {
     close(fd);
-    return {};
+    return nullptr;
   }
 
-  ParseOutcome outcome;
-  xmlDocPtr document = nullptr;
+  CompactDocumentBuilder builder;
+  bool complete = false;
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
-  if (parser != nullptr) {
-    parser->_private = &outcome;
-    parser->sax->internalSubset = RefuseDocumentType;
-    parser->sax->serror = RecordError;
-    outcome.makeElement = parser->sax->startElementNs;
-    if (outcome.makeElement != nullptr) parser->sax->startElementNs = MakeAndIndexElement;
+  if (parser != nullptr && parser->sax != nullptr) {
+    UseBuilderEvents(parser, &builder);
     ReadAhead input(fd);
-    document = xmlCtxtReadIO(parser, ReadAhead::Read, ReadAhead::Close, &input, localPath.c_str(),
-                             nullptr, kParseOptions);
-    bool complete = document != nullptr && parser->wellFormed && parser->nsWellFormed &&
-                    !outcome.refused && !outcome.error && document->intSubset == nullptr &&
-                    document->extSubset == nullptr;
-    if (!complete && document != nullptr) {
-      xmlFreeDoc(document);
-      document = nullptr;
-    }
-    xmlFreeParserCtxt(parser);
+    xmlDocPtr document = xmlCtxtReadIO(parser, ReadAhead::Read, ReadAhead::Close, &input,
+                                       localPath.c_str(), nullptr, kParseOptions);
+    // Nothing builds a tree, so there is none; should libxml2 ever make one,
+    // it is not used.
+    if (document != nullptr) xmlFreeDoc(document);
+    complete = parser->wellFormed && parser->nsWellFormed && !builder.refused && !builder.error;
   }
+  if (parser != nullptr) xmlFreeParserCtxt(parser);
   close(fd);
-  if (document == nullptr) return {};
-  return {XmlTree(document, xmlFreeDoc), std::move(outcome.elements)};
+  if (!complete) return nullptr;
+  return builder.Take();
 }
 
 class LibXmlDocument : public XmlDocument {
@@ -185,17 +126,18 @@ class LibXmlDocument : public XmlDocument {
   void SetAsync(bool) override {}
 
   bool Load(const char* path) override {
-    m_file = ParseMessageFile(path);
-    return m_file.tree != nullptr;
+    m_document = ParseMessageFile(path);
+    return m_document != nullptr;
   }
 
   std::unique_ptr<XmlNodeList> GetElementsByTagName(const std::u16string& name) override {
-    return std::make_unique<LibXmlNodeList>(m_file.tree,
-                                            ElementsNamed(m_file.elements, Utf8FromWide(name)));
+    std::vector<std::uint32_t> elements;
+    if (m_document) elements = m_document->ElementsNamed(Utf8FromWide(name));
+    return std::make_unique<CompactNodeList>(m_document, std::move(elements));
   }
 
  private:
-  ParsedFile m_file;  // empty before the first load and after a failed one
+  SharedCompactDocument m_document;  // null before the first load and after a failed one
 };
 
 }  // namespace

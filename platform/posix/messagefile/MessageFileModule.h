@@ -4,10 +4,11 @@
 // the user's locale identifier, which only serves that), so a run that shows
 // no box never maps either library.
 //
-// Only C types cross: each side keeps its own C++ runtime, and the program's
-// is linked in statically. Handles belong to the module and are given back
-// through their release function; texts come out through a sink that copies
-// them before the call returns.
+// Only C types cross, although both sides load the one shared C++ runtime:
+// neither binds the other's template instances or sees its exceptions (each
+// exports nothing but its entry point). Handles belong to the module and are
+// given back through their release function; texts come out through a sink
+// that copies them before the call returns.
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_MESSAGEFILEMODULE_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEFILE_MESSAGEFILEMODULE_H
 

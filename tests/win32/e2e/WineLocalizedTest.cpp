@@ -81,7 +81,9 @@ TEST(WineCulture, TheShippedMessageFileSpeaksTheUsersLanguage) {
   if (const char* expected = std::getenv("TELLAN_WINE_EXPECTED_LCID")) {
     ASSERT_EQ(lcid, std::strtoul(expected, nullptr, 16)) << "the Unix locale did not reach Wine";
   }
-  const expected::ShippedCulture& culture = expected::ShippedCultureFor(lcid);
+  const expected::ShippedCulture* shown = expected::CultureShownFor(lcid);
+  ASSERT_NE(shown, nullptr) << std::hex << lcid << ": no row of the fixture says which culture it shows";
+  const expected::ShippedCulture& culture = *shown;
   char label[64];
   std::snprintf(label, sizeof label, "LCID %04lX, ANSI code page %u, %s shown", lcid, ::GetACP(),
                 culture.name);
