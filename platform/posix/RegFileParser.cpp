@@ -99,17 +99,26 @@ bool ParseQuoted(TextView* text, Text* out) {
   return false;
 }
 
-// The data after '=': a string, dword:, hex: or hex(N):. False when it is none
-// of them.
+// Whether what follows a value's data on its line may be ignored: nothing,
+// or a comment, as regedit's importer reads "A"="x" ; note.
+bool IsEmptyOrComment(TextView rest) {
+  rest = Trimmed(rest);
+  return rest.empty() || rest.front() == U';';
+}
+
+// The data after '=': a string, dword:, hex: or hex(N):, each of which may be
+// followed by a comment. False when it is none of them.
 bool ParseData(TextView data, RegFileValue* value) {
   if (!data.empty() && data.front() == U'"') {
     Text text;
-    if (!ParseQuoted(&data, &text) || !Trimmed(data).empty()) return false;
+    if (!ParseQuoted(&data, &text) || !IsEmptyOrComment(data)) return false;
     value->type = kTypeString;
     value->data = NarrowFromRegFileText(text);
     value->data.push_back('\0');
     return true;
   }
+  // Outside a string a semicolon can only start a comment.
+  data = data.substr(0, data.find(U';'));
   if (ConsumePrefix(&data, "dword:")) {
     std::uint32_t number = 0;
     if (!ParseHexNumber(Trimmed(data), 8, &number)) return false;
@@ -156,8 +165,12 @@ class Parser {
  private:
   void Section(TextView line) {
     m_values = nullptr;
-    if (line.back() != U']') return;
-    TextView path = line.substr(1, line.size() - 2);
+    std::size_t close = line.find(U']');
+    while (close != TextView::npos && !IsEmptyOrComment(line.substr(close + 1))) {
+      close = line.find(U']', close + 1);
+    }
+    if (close == TextView::npos) return;
+    TextView path = line.substr(1, close - 1);
     // Deletions ([-...]) remove keys from a registry; a read-only store has
     // nothing to remove.
     if (path.empty() || path.front() == U'-') return;
@@ -214,11 +227,40 @@ std::vector<TextView> SplitLines(const Text& text) {
 
 bool StartsWithHexDigit(TextView line) { return !line.empty() && HexDigit(line.front()) >= 0; }
 
-bool EndsWithContinuation(const Text& line) {
-  TextView rest = Trimmed(TextView(line));
-  if (rest.empty() || rest.back() != U'\\') return false;
-  rest = Trimmed(rest.substr(0, rest.size() - 1));
-  return !rest.empty() && rest.back() == U',';
+bool IsBlankOrComment(TextView line) {
+  line = Trimmed(line);
+  return line.empty() || line.front() == U';';
+}
+
+// Where a value line's data start, after its name and '='; npos for a line
+// that is not a value.
+std::size_t DataStart(TextView line) {
+  TextView data = line;
+  Text name;
+  if (!data.empty() && data.front() == U'@') {
+    data.remove_prefix(1);
+  } else if (!ParseQuoted(&data, &name)) {
+    return TextView::npos;
+  }
+  data = Trimmed(data);
+  if (data.empty() || data.front() != U'=') return TextView::npos;
+  data = Trimmed(data.substr(1));
+  return static_cast<std::size_t>(data.data() - line.data());
+}
+
+// Where the backslash stands that continues a byte list on the next line, in
+// bytes (a value's data, or a line that continues it): after a comma, or
+// right after hex: or hex(N):, and followed by nothing but a comment. npos
+// when the list ends here.
+std::size_t ContinuationIn(TextView bytes) {
+  TextView body = Trimmed(bytes.substr(0, bytes.find(U';')));
+  if (body.empty() || body.back() != U'\\') return TextView::npos;
+  TextView before = Trimmed(body.substr(0, body.size() - 1));
+  TextView kind = before;
+  const bool bytesFollow = !before.empty() && (before.back() == U',' ||
+                                               (before.back() == U':' && ConsumePrefix(&kind, "hex")));
+  if (!bytesFollow) return TextView::npos;
+  return static_cast<std::size_t>(body.data() - bytes.data()) + body.size() - 1;
 }
 
 bool IsHeader(TextView line) {
@@ -270,13 +312,27 @@ RegFileStore ParseRegFile(const std::string& bytes) {
       continue;
     }
     // regedit breaks long byte lists after a comma, with a backslash at the
-    // end of the line, and goes on with more bytes; nothing else may be
-    // swallowed by a dangling backslash.
+    // end of the line, and goes on with more bytes. Its importer passes over
+    // blank lines and comments in between and takes a comment after the
+    // backslash; a file may end after one. Nothing else may be swallowed by
+    // a dangling backslash: such a value is refused and the next line read.
     Text joined(line);
-    while (EndsWithContinuation(joined) && at + 1 < lines.size() &&
-           StartsWithHexDigit(Trimmed(lines[at + 1]))) {
-      joined.pop_back();
-      joined += Trimmed(lines[++at]);
+    std::size_t checkFrom = DataStart(joined);  // strings are not continued
+    if (checkFrom != Text::npos && checkFrom < joined.size() && joined[checkFrom] == U'"') {
+      checkFrom = Text::npos;
+    }
+    while (checkFrom != Text::npos) {
+      std::size_t backslash = ContinuationIn(TextView(joined).substr(checkFrom));
+      if (backslash == TextView::npos) break;
+      std::size_t next = at + 1;
+      while (next < lines.size() && IsBlankOrComment(lines[next])) ++next;
+      if (next < lines.size() && !StartsWithHexDigit(Trimmed(lines[next]))) break;
+      joined.erase(checkFrom + backslash);
+      at = next - 1;
+      if (next == lines.size()) break;
+      checkFrom = joined.size();
+      joined += Trimmed(lines[next]);
+      at = next;
     }
     parser.Line(Trimmed(joined));
   }

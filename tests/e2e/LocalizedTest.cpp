@@ -47,6 +47,81 @@ std::string WriteStore(const Sandbox& box, const std::string& messagesXml) {
                        expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
 }
 
+// The culture a Windows user of the same locale gets: the script named by the
+// modifier or written by glibc's locale, a variant, and no identifier at all
+// (the custom default) where Microsoft assigns none, not the language's
+// neutral one. The locales need not be installed.
+TEST(Localized, TheCultureIsTheOneOfTheWindowsLocaleOfTheSameName) {
+  Sandbox box;
+  std::string store = WriteStore(box,
+                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<M>"
+                                 "<Culture LCID=\"7C1A\"><MsgBoxTitle>Serbian</MsgBoxTitle></Culture>"
+                                 "<Culture LCID=\"241A\"><MsgBoxTitle>Serbian Latin</MsgBoxTitle></Culture>"
+                                 "<Culture LCID=\"281A\"><MsgBoxTitle>Serbian Cyrillic</MsgBoxTitle></Culture>"
+                                 "<Culture LCID=\"0443\"><MsgBoxTitle>Uzbek Latin</MsgBoxTitle></Culture>"
+                                 "<Culture LCID=\"0843\"><MsgBoxTitle>Uzbek Cyrillic</MsgBoxTitle></Culture>"
+                                 "<Culture LCID=\"0403\"><MsgBoxTitle>Catalan</MsgBoxTitle></Culture>"
+                                 "<Culture LCID=\"0803\"><MsgBoxTitle>Valencian</MsgBoxTitle></Culture>"
+                                 "<Culture LCID=\"0007\"><MsgBoxTitle>German</MsgBoxTitle></Culture>"
+                                 "<Culture LCID=\"0009\"><MsgBoxTitle>English</MsgBoxTitle></Culture>"
+                                 "<Culture Neutral=\"true\"><MsgBoxTitle>Neutral</MsgBoxTitle></Culture>"
+                                 "</M>\n");
+  struct Row {
+    const char* lang;
+    const char* language;  // LANGUAGE, which plays no part
+    const char* title;
+  };
+  const Row rows[] = {
+      {"sr_RS.UTF-8@latin", nullptr, "Serbian Latin"},
+      {"sr_RS.UTF-8", nullptr, "Serbian Cyrillic"},
+      {"uz_UZ.UTF-8", nullptr, "Uzbek Latin"},
+      {"uz_UZ.UTF-8@cyrillic", nullptr, "Uzbek Cyrillic"},
+      {"ca_ES.UTF-8@valencia", "sr_RS@latin", "Valencian"},
+      {"ca_ES.ISO-8859-15@euro", nullptr, "Catalan"},
+      {"de_BE.UTF-8", nullptr, "Neutral"},
+      {"en_DK.UTF-8", nullptr, "Neutral"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.lang);
+    std::map<std::string, std::string> env = {{"LANG", row.lang}, {"TELLAN_REGISTRY_FILE", store}};
+    if (row.language != nullptr) env["LANGUAGE"] = row.language;
+    RunResult run = RunWithEmptyList(box, env);
+    ASSERT_EQ(run.boxes.size(), 1u) << run.terminal;
+    EXPECT_EQ(run.boxes[0].title, row.title);
+  }
+}
+
+// UTF-16LE with its byte-order mark, as regedit exports; ASCII text only.
+std::string Utf16File(const std::string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : text) {
+    bytes.push_back(c);
+    bytes.push_back('\0');
+  }
+  return bytes;
+}
+
+// A settings file as regedit's importer takes it, with comments after values,
+// key lines and a continuing backslash, and a blank line inside a value.
+TEST(Localized, SettingsWithTheImportersCommentsAndBlankLinesAreRead) {
+  Sandbox box;
+  box.WriteFile("product/msg/M.xml",
+                "<?xml version=\"1.0\"?><M><Culture LCID=\"0407\"><MsgBoxTitle>Aus der Datei</MsgBoxTitle>"
+                "</Culture></M>\n");
+  // AppendPath "msg" as regedit exports REG_SZ: UTF-16LE bytes.
+  std::string store = box.WriteFile(
+      "settings.reg",
+      Utf16File("Windows Registry Editor Version 5.00\r\n\r\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2] ; the product\r\n"
+                "\"InstallFolder\"=" + expected::RegString(box.Path("product")) + " ; where it is\r\n\r\n"
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2\\MARVO]\r\n"
+                "\"AppendPath\"=hex(1):6d,00,\\;continued\r\n\r\n  73,00,67,00,00,00\r\n"
+                "\"XMLFileName\"=\"M.xml\" ; note\r\n"));
+  RunResult run = RunWithEmptyList(box, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", store}});
+  ASSERT_EQ(run.boxes.size(), 1u) << run.terminal;
+  EXPECT_EQ(run.boxes[0].title, "Aus der Datei");
+}
+
 TEST(Localized, MissingKeysAndUnusableSettingsFallBackToTheBuiltInTexts) {
   Sandbox box;
   std::string store = WriteStore(box,

@@ -208,6 +208,41 @@ TEST(RegFileParser, LinesItDoesNotUnderstandAreSkipped) {
   EXPECT_EQ(store.FindKey("Broken"), nullptr);
 }
 
+// Forms that regedit's importer takes beside those it writes.
+TEST(RegFileParser, CommentsAndBlankLinesWhereTheImporterTakesThem) {
+  const std::string k = std::string(kV5) + "[HKEY_LOCAL_MACHINE\\K]\n";
+  Check({
+      {"comment after a string", k + "\"X\"=\"m.xml\" ; note\n", "K", "X", true, 1, std::string("m.xml", 6)},
+      {"comment right after a string", k + "\"X\"=\"m.xml\";note\n", "K", "X", true, 1,
+       std::string("m.xml", 6)},
+      {"semicolon inside a string", k + "\"X\"=\"a;b\" ;c\n", "K", "X", true, 1, std::string("a;b", 4)},
+      {"comment after a dword", k + "\"D\"=dword:00000001;x\n", "K", "D", true, 4, Bytes({1, 0, 0, 0})},
+      {"comment after bytes", k + "\"B\"=hex:41,42 ; n\n", "K", "B", true, 3, "AB"},
+      {"comment after the default value", k + "@=\"d\"\t; n\n", "K", "", true, 1, std::string("d", 2)},
+      {"comment after a key line", std::string(kV5) + "[HKLM\\K] ; the key\n\"X\"=\"v\"\n", "K", "X",
+       true, 1, std::string("v", 2)},
+      {"comment after the continuing backslash", k + "\"S\"=hex(1):41,00,\\;note\n  42,00,00,00\n", "K",
+       "S", true, 1, std::string("AB", 3)},
+      {"blank before the comment", k + "\"S\"=hex(1):41,00,\\ ; note\r\n  42,00,00,00\r\n", "K", "S",
+       true, 1, std::string("AB", 3)},
+      {"blank lines inside", k + "\"S\"=hex(1):41,00,\\\n\n \t\n  42,00,00,00\n", "K", "S", true, 1,
+       std::string("AB", 3)},
+      {"comment lines inside", k + "\"B\"=hex:41,\\\n  ; c\n\n  42,\\;d\n  43 ; e\n", "K", "B", true, 3,
+       "ABC"},
+      {"continued right after hex:", k + "\"B\"=hex:\\\n  41\n", "K", "B", true, 3, "A"},
+      {"file ends after the backslash", k + "\"B\"=hex:41,\\\n\n", "K", "B", true, 3, "A"},
+      // Not taken by the importer either.
+      {"text after a string", k + "\"X\"=\"v\" x\n", "K", "X", false, 0, ""},
+      {"hash after a string", k + "\"X\"=\"v\"#x\n", "K", "X", false, 0, ""},
+      {"text after the backslash", k + "\"B\"=hex:41,\\ x\n  42\n", "K", "B", false, 0, ""},
+      {"backslash without a comma", k + "\"B\"=hex:41\\\n  42\n", "K", "B", false, 0, ""},
+  });
+  // A dangling backslash before a value line swallows nothing (the importer
+  // loses both): the next value is read.
+  Check({{"value after a dangling backslash", k + "\"B\"=hex:41,\\\n\n\"N\"=\"n\"\n", "K", "N", true, 1,
+          std::string("n", 2)}});
+}
+
 TEST(RegFileParser, TextIsStoredInTheProcessCodePage) {
   const std::string k = std::string(kV5) + "[HKLM\\K]\n";
   {

@@ -1,0 +1,40 @@
+#include "platform/posix/LcidTable.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+namespace platform {
+namespace {
+
+struct NamedLcid {
+  const char* name;  // lower case
+  std::uint32_t lcid;
+};
+
+constexpr NamedLcid kTable[] = {
+#include "platform/posix/LcidTable.inc"
+};
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+}  // namespace
+
+std::uint32_t LcidOfLocaleName(std::string_view name) {
+  const std::string key = Lower(name);
+  auto it = std::lower_bound(std::begin(kTable), std::end(kTable), key,
+                             [](const NamedLcid& entry, const std::string& k) { return entry.name < std::string_view(k); });
+  return it != std::end(kTable) && it->name == std::string_view(key) ? it->lcid : 0;
+}
+
+bool IsAssignedLcid(std::uint32_t lcid) {
+  return std::any_of(std::begin(kTable), std::end(kTable), [lcid](const NamedLcid& entry) { return entry.lcid == lcid; });
+}
+
+}  // namespace platform
