@@ -107,8 +107,11 @@ bool IsEmptyOrComment(TextView rest) {
 }
 
 // The data after '=': a string, dword:, hex: or hex(N):, each of which may be
-// followed by a comment. False when it is none of them.
-bool ParseData(TextView data, RegFileValue* value) {
+// followed by a comment. False when it is none of them. In a REGEDIT4 file
+// the bytes of string types are text in the code page, as the registry
+// editors of that format wrote them; in a version 5.00 file they are the
+// registry's own UTF-16LE.
+bool ParseData(TextView data, bool codePageStrings, RegFileValue* value) {
   if (!data.empty() && data.front() == U'"') {
     Text text;
     if (!ParseQuoted(&data, &text) || !IsEmptyOrComment(data)) return false;
@@ -140,9 +143,10 @@ bool ParseData(TextView data, RegFileValue* value) {
     }
     if (!ParseByteList(data.substr(close + 2), &value->data)) return false;
     // The registry holds string values in UTF-16LE, and RegQueryValueExA
-    // hands them over in the code page, zeros and %...% included as they are.
-    if (value->type == kTypeString || value->type == kTypeExpandString ||
-        value->type == kTypeMultiString) {
+    // hands them over in the code page, zeros and %...% included as they are;
+    // code-page bytes come back as they went in.
+    if (!codePageStrings && (value->type == kTypeString || value->type == kTypeExpandString ||
+                             value->type == kTypeMultiString)) {
       value->data = NarrowFromRegFileText(DecodeUtf16LeText(value->data));
     }
     return true;
@@ -152,7 +156,8 @@ bool ParseData(TextView data, RegFileValue* value) {
 
 class Parser {
  public:
-  explicit Parser(RegFileStore* store) : m_store(store) {}
+  Parser(RegFileStore* store, bool codePageStrings)
+      : m_store(store), m_codePageStrings(codePageStrings) {}
 
   void Line(TextView line) {
     if (line.front() == U'[') {
@@ -204,10 +209,11 @@ class Parser {
       return;
     }
     RegFileValue value{0, std::string()};
-    if (ParseData(data, &value)) (*m_values)[key] = std::move(value);
+    if (ParseData(data, m_codePageStrings, &value)) (*m_values)[key] = std::move(value);
   }
 
   RegFileStore* m_store;
+  bool m_codePageStrings;                    // a REGEDIT4 file
   RegFileStore::Values* m_values = nullptr;  // null: lines are ignored
 };
 
@@ -303,7 +309,7 @@ RegFileStore ParseRegFile(const std::string& bytes) {
   while (at < lines.size() && Trimmed(lines[at]).empty()) ++at;
   if (at == lines.size() || !IsHeader(Trimmed(lines[at]))) return store;
 
-  Parser parser(&store);
+  Parser parser(&store, Trimmed(lines[at]) == U"REGEDIT4");
   for (++at; at < lines.size(); ++at) {
     TextView line = Trimmed(lines[at]);
     if (line.empty() || line.front() == U';') continue;

@@ -103,6 +103,12 @@ REG_CASES = [
         '"L"=hex(3):41,42,\\', '  43,\\', '  44', '"Z"=hex(2):25,00,50,00,25,00,00,00']),
     ("regedit4_plain_bytes", "regedit4", [
         '"A"="v" ; c', '"D"=dword:2 ;x', '"B"=hex:01,\\;c', '', ' 02']),
+    ("regedit4_string_types_in_hex", "regedit4", [
+        '"E"=hex(2):25,50,25,00', '"S"=hex(1):43,3a,\\', '  5c,00', '"M"=hex(7):61,00,62,00,00']),
+    # Not compared: string types in hex in a version 5.00 file that is not
+    # UTF-16. Wine's importer reads their bytes in the code page; the Linux
+    # store reads them as the UTF-16LE that Windows exports, so that an
+    # export converted to UTF-8 for editing keeps its values.
     ("version5_plain_bytes", "v5-bytes", ['"A"="text" ;c', '"B"=hex:01,02;c']),
     # Kept from before: the Linux store reads these, regedit's importer not.
     ("linux_reads_more", "utf16", ['"G"=hex:41 , 42', '"H"=hex:41,\\', '"N"="n"'],),

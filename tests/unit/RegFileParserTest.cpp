@@ -105,6 +105,20 @@ TEST(RegFileParser, ValueKindsKeepTheirExactBytes) {
   });
 }
 
+// REGEDIT4 is the code-page format: its string types in hex are the text's
+// own bytes, as Windows' importer reads them (checked under Wine by the
+// oracle's .reg table).
+TEST(RegFileParser, StringTypesInHexOfARegedit4FileAreCodePageBytes) {
+  const std::string k = "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\K]\n";
+  Check({
+      {"REG_EXPAND_SZ", k + "\"E\"=hex(2):25,50,25,00\n", "K", "E", true, 2, std::string("%P%", 4)},
+      {"REG_SZ continued", k + "\"S\"=hex(1):43,3a,\\\n  5c,00\n", "K", "S", true, 1,
+       std::string("C:\\", 4)},
+      {"REG_MULTI_SZ", k + "\"M\"=hex(7):61,00,62,00,00\n", "K", "M", true, 7,
+       std::string("a\0b\0\0", 5)},
+  });
+}
+
 TEST(RegFileParser, StringTypesInHexAreUtf16ReadInTheCodePage) {
   const std::string k = std::string(kV5) + "[HKEY_LOCAL_MACHINE\\K]\n";
   Check({

@@ -158,8 +158,9 @@ TEST_F(RegFileRegistryTest, EachOpenReadsTheFileAfresh) {
 
 TEST_F(RegFileRegistryTest, SizeRulesCountTheSameBytesAsOnWindows) {
   // A hex(1) value of 260 UTF-16 characters with no zero reads as 260 bytes:
-  // an InstallFolder that long is refused before it is read.
-  std::string product = "REGEDIT4\n[HKLM\\Software\\ORDEX\\Vistello2]\n\"InstallFolder\"=hex(1):2f,00";
+  // an InstallFolder that long is refused before it is read. (The format
+  // whose hex strings are UTF-16 is version 5.00.)
+  std::string product = "Windows Registry Editor Version 5.00\n[HKLM\\Software\\ORDEX\\Vistello2]\n\"InstallFolder\"=hex(1):2f,00";
   std::string settings = "\n[HKLM\\Software\\ORDEX\\Vistello2\\MARVO]\n\"AppendPath\"=\"\"\n"
                          "\"XMLFileName\"=\"\"\n";
   auto folderOf = [](int bytes) {
