@@ -71,6 +71,10 @@ as_root() {
 # Says what is missing and the one command that sets it up, and stops.
 give_up() {
   local what=$1 command=$2
+  if ((EUID == 0)); then
+    echo "install-deps: could not set up the $what" >&2
+    exit 1
+  fi
   echo "install-deps: $what" >&2
   echo "Run this as root (or with sudo), then start again:" >&2
   echo "  $command" >&2
