@@ -5,7 +5,7 @@
 
 CTELLANApp theApp;
 
-CTELLANApp::CTELLANApp() : CWinApp(nullptr) {}
+CTELLANApp::CTELLANApp() = default;
 
 CTELLANApp::~CTELLANApp() = default;
 

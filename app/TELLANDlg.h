@@ -13,7 +13,9 @@ class CTELLANDlg : public CDialog {
   ~CTELLANDlg() override;
 
   // TRUE when the run has exactly the parameters "fcc" and the photo list
-  // path; the path is then in m_strPhotoListPath.
+  // path. Whenever there are exactly two parameters the second is stored in
+  // m_strPhotoListPath, before the first is checked, so a refused mode
+  // leaves it set too.
   BOOL CheckCommandLine();
 
   // The whole run: the command-line check, then the hand-off when it

@@ -7,8 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-bash tools/install-deps.sh
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+# Only what the program needs: the test command installs the rest.
+bash tools/install-deps.sh --run
+# A build folder of its own is made without the test suites (GoogleTest is not
+# installed for this); one the test command made keeps them.
+tests=OFF
+grep -qx 'TELLAN_BUILD_TESTS:BOOL=ON' "$root/build/CMakeCache.txt" 2>/dev/null && tests=ON
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Debug -DTELLAN_BUILD_TESTS=$tests >/dev/null
 cmake --build "$root/build" -j"${TELLAN_JOBS:-2}" --target tellan vslib >/dev/null
 
 work=$(mktemp -d)

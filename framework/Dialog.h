@@ -72,7 +72,6 @@ class CDialog : public CWnd {
 
   BOOL IsEnded() const { return m_bEnded; }
   int GetEndCode() const { return m_nEndCode; }
-  UINT GetTemplateId() const { return m_nIDTemplate; }
 
   void OnPaint() override;
 

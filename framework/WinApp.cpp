@@ -7,8 +7,7 @@ namespace {
 CWinApp* g_app = nullptr;
 }
 
-CWinApp::CWinApp(const char* pszAppName) {
-  if (pszAppName != nullptr) m_strAppName = pszAppName;
+CWinApp::CWinApp() {
   g_app = this;
 }
 

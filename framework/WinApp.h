@@ -9,7 +9,7 @@ class CCommandLineInfo;
 
 class CWinApp {
  public:
-  explicit CWinApp(const char* pszAppName = nullptr);
+  CWinApp();
   virtual ~CWinApp();
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
@@ -25,7 +25,6 @@ class CWinApp {
   const std::vector<std::string>& Parameters() const { return m_params; }
 
   CWnd* m_pMainWnd = nullptr;
-  CString m_strAppName;
 
  private:
   std::vector<std::string> m_params;

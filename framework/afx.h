@@ -14,6 +14,8 @@
 #endif
 #include <windows.h>
 #else
+#include "platform/MessageBoxStyle.h"
+
 typedef int BOOL;
 typedef unsigned int UINT;
 typedef std::int32_t LONG;
@@ -52,12 +54,12 @@ struct WINDOWPOS {
 #define SM_CXICON 11
 #define SM_CYICON 12
 #define MB_OK 0x00000000L
-#define MB_ICONHAND 0x00000010L
+#define MB_ICONHAND ::platform::kIconError
 #define MB_ICONERROR MB_ICONHAND
-#define MB_ICONQUESTION 0x00000020L
-#define MB_ICONEXCLAMATION 0x00000030L
-#define MB_ICONASTERISK 0x00000040L
-#define MB_ICONMASK 0x000000F0L
+#define MB_ICONQUESTION ::platform::kIconQuestion
+#define MB_ICONEXCLAMATION ::platform::kIconWarning
+#define MB_ICONASTERISK ::platform::kIconInformation
+#define MB_ICONMASK ::platform::kIconMask
 #define KEY_READ 0x00020019L
 #define KEY_WOW64_64KEY 0x00000100L
 #endif

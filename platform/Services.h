@@ -9,16 +9,9 @@
 #include <memory>
 #include <string>
 
-namespace platform {
+#include "platform/MessageBoxStyle.h"
 
-// The icon bits of a message-box style, as MessageBoxA takes them.
-enum MessageBoxIcon : unsigned {
-  kIconMask = 0xF0,
-  kIconError = 0x10,
-  kIconQuestion = 0x20,
-  kIconWarning = 0x30,
-  kIconInformation = 0x40,
-};
+namespace platform {
 
 // A modal message box with no owner window.
 class MessageBoxApi {
@@ -165,10 +158,14 @@ std::string NarrowFromWide(const std::u16string& text);
 // the front of a parameter.
 const char* SwitchCharacters();
 
-// Called first thing by main. Linux: a run must always reach its own end
+#ifndef _WIN32
+// Called first thing by the Linux main. A run must always reach its own end
 // (VSLibClose, exit status 0), so SIGPIPE is ignored and SIGINT, SIGTERM and
-// SIGHUP only dismiss the waiting message box. Windows: nothing to do.
+// SIGHUP only dismiss the waiting message box. The Windows program has no
+// such step: a GUI program gets no console signals, and a broken pipe is an
+// error code of the write, never the end of the process.
 void PrepareProcess();
+#endif
 
 }  // namespace platform
 

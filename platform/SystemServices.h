@@ -1,5 +1,6 @@
 // The operating system's implementations of the platform services. Each OS
-// build defines these classes in platform/<os>/; GetServices hands them out.
+// build defines these classes in platform/<os>/; GetServices
+// (SystemServices.cpp) hands them out.
 #ifndef TELLAN_PLATFORM_SYSTEMSERVICES_H
 #define TELLAN_PLATFORM_SYSTEMSERVICES_H
 

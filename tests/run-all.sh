@@ -17,7 +17,7 @@ run_linux() {
   local dir=$1
   shift
   echo "=== Linux build: $dir $*"
-  cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null
+  cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Debug -DTELLAN_BUILD_TESTS=ON "$@" >/dev/null
   cmake --build "$root/$dir" -j"$jobs"
   (cd "$root/$dir" && ctest --output-on-failure -j"$jobs")
 }

@@ -1,36 +1,85 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing TELLAN need, and
-# those named as arguments (what one script needs besides, e.g. the
-# benchmark's); quick when they are all there already.
-#   bash tools/install-deps.sh [PACKAGE...]
+# Installs the Debian packages TELLAN needs, and those named as arguments
+# (what one script needs besides, e.g. the benchmark's); quick when they are
+# all there already.
+#   bash tools/install-deps.sh [--run] [PACKAGE...]
+# --run: only what building and running the Linux program needs (the main
+# job, examples/run-example.sh); without it, everything the tests need: the
+# Windows cross builds, Wine, the desktop and package checks.
+# Installing needs root. Run by another user, the install step alone goes
+# through sudo where sudo may be used; where it may not, the script names the
+# missing packages and the command that installs them, and stops.
+# TELLAN_EXTRA_PACKAGES (space-separated) is added to the list; the script's
+# own test uses it to ask for a package that cannot be there.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config python3
-  libgtest-dev libgmock-dev googletest
-  libxml2-dev libicu-dev libstb-dev
-  clang libclang-rt-14-dev
-  locales
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-  binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
-  wine64 wine xvfb xauth
-  libgtk-3-0 adwaita-icon-theme
-  dbus-daemon at-spi2-core python3-pyatspi python3-pil x11-utils xdotool
-  # The desktop box on a Wayland-only session: a headless compositor.
-  weston
-  dpkg-dev file lintian man-db
-  # Failures injected into the C library's calls (tests/faults).
-  fiu-utils libfiu-dev
-  # Release checks: rebuilt packages compared, Authenticode signing.
-  diffoscope-minimal osslsigncode openssl
-  # The shipping program is 32-bit: Wine runs it as a WOW64 process of the
-  # 64-bit prefix, which needs Wine's 32-bit half.
-  wine32:i386
-  "$@"
-)
+profile=full
+if [[ ${1:-} == --run ]]; then
+  profile=run
+  shift
+fi
 
-# Packages of another architecture are only offered once dpkg knows it.
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+# The Linux program: its build (libxml2 and ICU for the message-file module,
+# stb for the stand-in imaging library) and the locales a run may ask for.
+packages=(
+  cmake g++ make pkg-config
+  libxml2-dev libicu-dev libstb-dev
+  locales
+)
+if [[ $profile == full ]]; then
+  packages+=(
+    python3
+    libgtest-dev libgmock-dev googletest
+    clang libclang-rt-14-dev
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+    binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
+    wine64 wine xvfb xauth
+    libgtk-3-0 adwaita-icon-theme
+    dbus-daemon at-spi2-core python3-pyatspi python3-pil x11-utils xdotool
+    # A window manager, so that the README's pictures show each box with its
+    # frame and title.
+    openbox
+    # The desktop box on a Wayland-only session: a headless compositor.
+    weston
+    dpkg-dev file lintian man-db
+    # Failures injected into the C library's calls (tests/faults).
+    fiu-utils libfiu-dev
+    # Release checks: rebuilt packages compared, Authenticode signing.
+    diffoscope-minimal osslsigncode openssl
+    # The shipping program is 32-bit: Wine runs it as a WOW64 process of the
+    # 64-bit prefix, which needs Wine's 32-bit half.
+    wine32:i386
+  )
+fi
+# shellcheck disable=SC2206 # a list of names, split on blanks on purpose
+packages+=("$@" ${TELLAN_EXTRA_PACKAGES:-})
+
+# Runs a command as root: directly, or through sudo where it works (at a
+# terminal it may ask for the password). Fails when neither can be done.
+as_root() {
+  if ((EUID == 0)); then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo -n "$@"
+  elif command -v sudo >/dev/null 2>&1 && [[ -t 0 ]]; then
+    sudo "$@"
+  else
+    return 1
+  fi
+}
+
+# Says what is missing and the one command that sets it up, and stops.
+give_up() {
+  local what=$1 command=$2
+  if ((EUID == 0)); then
+    echo "install-deps: could not set up the $what" >&2
+    exit 1
+  fi
+  echo "install-deps: $what" >&2
+  echo "Run this as root (or with sudo), then start again:" >&2
+  echo "  $command" >&2
+  exit 1
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -38,24 +87,42 @@ for package in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
+  # Packages of another architecture are only offered once dpkg knows it.
+  add_i386=""
+  for package in "${missing[@]}"; do
+    if [[ $package == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+      add_i386="dpkg --add-architecture i386 && "
+    fi
+  done
+  install="${add_i386}apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ${missing[*]}"
   echo "Installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  as_root sh -c "$install >/dev/null" ||
+    give_up "missing Debian packages: ${missing[*]}" "sudo sh -c '$install'"
 fi
 
-# The localized runs need these locales to exist.
-wanted_locales=(en_US.UTF-8 ja_JP.UTF-8 de_DE.UTF-8 fr_FR.UTF-8)
+# The localized runs need their locales to exist: the tests all of theirs, a
+# run of the program only the one the environment names.
+if [[ $profile == full ]]; then
+  wanted_locales=(en_US.UTF-8 ja_JP.UTF-8 de_DE.UTF-8 fr_FR.UTF-8)
+else
+  wanted_locales=()
+  asked=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
+  [[ $asked == *_*.UTF-8 || $asked == *_*.utf8 ]] && wanted_locales=("${asked%.*}.UTF-8")
+fi
 available=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | sed 's/utf8/utf-8/')
-generate=0
+generate=()
 for name in "${wanted_locales[@]}"; do
   lower=$(echo "$name" | tr '[:upper:]' '[:lower:]')
-  if ! grep -qx "$lower" <<<"$available"; then
-    sed -i "s/^# *\(${name} UTF-8\)/\1/" /etc/locale.gen
-    grep -q "^${name} UTF-8" /etc/locale.gen || echo "${name} UTF-8" >>/etc/locale.gen
-    generate=1
-  fi
+  grep -qx "$lower" <<<"$available" || generate+=("$name")
 done
-if ((generate)); then
-  locale-gen >/dev/null
+if ((${#generate[@]})); then
+  script=""
+  for name in "${generate[@]}"; do
+    script+="sed -i \"s/^# *\\(${name} UTF-8\\)/\\1/\" /etc/locale.gen && "
+    script+="{ grep -q \"^${name} UTF-8\" /etc/locale.gen || echo \"${name} UTF-8\" >>/etc/locale.gen; } && "
+  done
+  script+="locale-gen"
+  echo "Generating locales: ${generate[*]}"
+  as_root sh -c "$script >/dev/null" ||
+    give_up "missing locales: ${generate[*]}" "sudo sh -c '$script'"
 fi

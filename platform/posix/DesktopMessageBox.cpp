@@ -1,8 +1,8 @@
 // Message boxes on the desktop: a GTK 3 message dialog with no parent.
 #include <poll.h>
 
-#include "platform/Services.h"
 #include "platform/posix/GtkEntryPoints.h"
+#include "platform/posix/MessageBoxIcon.h"
 #include "platform/posix/MessageBoxKinds.h"
 #include "platform/posix/StopSignals.h"
 #include "platform/posix/Utf8Text.h"
@@ -15,26 +15,6 @@ static_assert(sizeof(gtk::PollFd) == sizeof(pollfd), "GPollFD is laid out as str
 // The message loop waits here, so that a stop signal ends its wait.
 int PollForGtk(gtk::PollFd* fds, unsigned count, int timeoutMs) {
   return PollOrStop(reinterpret_cast<pollfd*>(fds), count, timeoutMs);
-}
-
-struct Kind {
-  int messageType;
-  const char* iconName;  // null: no icon
-};
-
-Kind KindOfStyle(unsigned style) {
-  switch (style & kIconMask) {
-    case kIconError:
-      return {gtk::kMessageError, "dialog-error"};
-    case kIconQuestion:
-      return {gtk::kMessageQuestion, "dialog-question"};
-    case kIconWarning:
-      return {gtk::kMessageWarning, "dialog-warning"};
-    case kIconInformation:
-      return {gtk::kMessageInfo, "dialog-information"};
-    default:
-      return {gtk::kMessageOther, nullptr};
-  }
 }
 
 // Any answer counts as OK: the button, Enter, Escape or closing the window.
@@ -50,13 +30,13 @@ bool ShowDesktopMessageBox(const std::string& text, const std::string& caption, 
   if (gtk == nullptr) return false;
 
   // "%s": the text is shown as it is, never read as a format or as markup.
-  Kind kind = KindOfStyle(style);
-  void* dialog = gtk->messageDialogNew(nullptr, gtk::kDialogModal, kind.messageType, gtk::kButtonsOk, "%s",
+  const MessageBoxIconLook& icon = IconLookOfStyle(style);
+  void* dialog = gtk->messageDialogNew(nullptr, gtk::kDialogModal, icon.gtkMessageType, gtk::kButtonsOk, "%s",
                                        Utf8FromLocale(text).c_str());
   if (dialog == nullptr) return false;
   // GTK 3 message dialogs show no icon of their own any more.
-  if (kind.iconName != nullptr) {
-    gtk->messageDialogSetImage(dialog, gtk->imageNewFromIconName(kind.iconName, gtk::kIconSizeDialog));
+  if (icon.gtkIconName != nullptr) {
+    gtk->messageDialogSetImage(dialog, gtk->imageNewFromIconName(icon.gtkIconName, gtk::kIconSizeDialog));
   }
   gtk->windowSetTitle(dialog, Utf8FromLocale(caption).c_str());
   gtk->windowSetPosition(dialog, gtk::kWindowPositionCenter);

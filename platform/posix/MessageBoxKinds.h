@@ -20,6 +20,7 @@ bool ShowTerminalMessageBox(const std::string& text, const std::string& caption,
 // Written to standard error; nobody can answer, so it does not wait.
 void ShowMessageOnStandardError(const std::string& text, const std::string& caption, unsigned style);
 
+// What the boxes on text streams share (TextBoxOutput.cpp).
 // The style's sign, e.g. "(X) " for the error icon, followed by the title.
 std::string SignedHeading(const std::string& caption, unsigned style);
 

@@ -1,5 +1,7 @@
 #include "common/BmpImage.h"
 
+#include <stdexcept>
+
 namespace {
 
 void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
@@ -20,4 +22,10 @@ std::string BmpImage(std::uint32_t width, std::uint32_t height) {
   for (std::uint32_t v : rest) PutLittleEndian(out, v, 4);
   out.append(pixels, '\x80');
   return out;
+}
+
+std::string AcceptedPhotoImage(int index) {
+  static const std::uint32_t kSizes[][2] = {{120, 90}, {200, 150}, {64, 64}};
+  if (index < 0 || index > 2) throw std::out_of_range("no such photo");
+  return BmpImage(kSizes[index][0], kSizes[index][1]);
 }

@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "common/BmpImage.h"
 #include "common/ExpectedRun.h"
+#include "common/RefusedCommandLines.h"
 
 namespace scenarios {
 
@@ -22,6 +24,24 @@ using Lines = std::vector<std::string>;
 
 // One line of a photo list; each suite makes the file it names.
 enum class Photo { kAccepted0, kAccepted1, kMissing, kNotAnImage };
+
+// A file of the kind a list line names, made in a suite's folder (any with
+// Path(name) and WriteFile(name, bytes) returning the path), or the path of
+// none for a missing photo.
+template <typename Folder>
+std::string PhotoIn(const Folder& folder, Photo photo) {
+  switch (photo) {
+    case Photo::kAccepted0:
+      return WriteAcceptedPhoto(folder, 0);
+    case Photo::kAccepted1:
+      return WriteAcceptedPhoto(folder, 1);
+    case Photo::kMissing:
+      return folder.Path("moved away.jpg");
+    case Photo::kNotAnImage:
+      return folder.WriteFile("notes.jpg", "not an image at all");
+  }
+  return std::string();
+}
 
 // What a user saw of one box.
 struct Box {
@@ -92,9 +112,7 @@ inline std::vector<Scenario> HandOffScenarios() {
                      .ShowsBox(expected::BuiltInCreateLibText(-5)));
   rows.push_back(Scenario("refused mode").Photos({P::kAccepted0}).Env("VSLIB_SETMODE_RESULT", "1"));
   rows.push_back(Scenario("-fcc").Args({"-fcc", kListArgument}).Photos({P::kAccepted0}).StartsTheLibrary());
-  for (Lines refused : {Lines{}, Lines{"fcc"}, Lines{"FCC", kListArgument}, Lines{"fcc", kListArgument, "more"},
-                        Lines{"--fcc", kListArgument}, Lines{"", kListArgument}, Lines{"-", kListArgument},
-                        Lines{"fcc ", kListArgument}}) {
+  for (const Lines& refused : RefusedCommandLines(kListArgument)) {
     rows.push_back(
         Scenario("refused command line").Args(refused).Photos({P::kAccepted0}).CommandLineRefused().KeepsTheList());
   }
@@ -115,7 +133,7 @@ inline int CodeOf(Photo photo) {
 
 // Runs one row through a suite and checks everything a user and a caller can
 // see. Suite provides:
-//   std::string PhotoPath(Photo)          a file of that kind (or a path to none)
+//   std::string PhotoPath(Photo)          PhotoIn the suite's folder
 //   std::string ListPath()                where the list goes
 //   void WriteList(const std::string&)    writes the list's bytes there
 //   void RemoveList(), void RemoveTrace()

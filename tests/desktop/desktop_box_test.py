@@ -7,7 +7,8 @@ all, with an accessibility bus, finds its dialog on the screen through
 AT-SPI, reads the title, the text and the icon from the dialog, answers it
 and checks the end of the run: the library's trace, the list, the exit
 status, and a standard error that holds nothing when the box was shown on
-the desktop.
+the desktop. With --picture, the dialog is saved as a picture as well, with
+the frame and title bar of a window manager started for it (openbox).
 
     desktop_box_test.py --program build/bin/tellan --examples build/examples CASE
     desktop_box_test.py ... --picture docs/desktop-box.png incomplete_list
@@ -16,6 +17,7 @@ the desktop.
 It starts its own D-Bus session. Exit status 77 means skipped.
 """
 import argparse
+import contextlib
 import ctypes
 import os
 import shutil
@@ -32,6 +34,8 @@ except ImportError:  # enough to list the cases; running one needs it
     pyatspi = None
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "lib"))
+from framed_picture import WindowManager, take_framed_picture  # noqa: E402
 PHOTOS = os.path.join(SOURCE_DIR, "examples", "photos")
 MESSAGES = os.path.join(SOURCE_DIR, "examples", "messages", "messages.xml")
 TIME_LIMIT = 60
@@ -292,10 +296,11 @@ def x_property(window, name, x_display):
     return value
 
 
-def shown_window(pid, x_display):
-    """The program's one mapped window and the title the X server holds for it (there is no window manager)."""
-    tree = subprocess.run(["xwininfo", "-display", x_display, "-root", "-children"], capture_output=True,
-                          text=True).stdout
+def shown_window(pid, x_display, framed):
+    """The program's one mapped window and the title the X server holds for it. Without a window manager it is
+    a child of the root window; a window manager (framed) puts it inside its frame."""
+    tree = subprocess.run(["xwininfo", "-display", x_display, "-root", "-tree" if framed else "-children"],
+                          capture_output=True, text=True).stdout
     titles = []
     for line in tree.splitlines():
         window = line.strip().split(" ")[0]
@@ -308,7 +313,7 @@ def shown_window(pid, x_display):
     return titles[0]
 
 
-def read_dialog(dialog, pid, x_display, wayland):
+def read_dialog(dialog, pid, x_display, wayland, framed):
     """Title, text, icon and buttons as the window itself reports them."""
     labels = [label.queryText().getText(0, -1) for label in descendants(dialog, "label")]
     if wayland:
@@ -318,18 +323,10 @@ def read_dialog(dialog, pid, x_display, wayland):
         check(labels, "no label in the dialog")
         window, title = None, labels.pop(0)
     else:
-        window, title = shown_window(pid, x_display)
+        window, title = shown_window(pid, x_display, framed)
     return {"window": window, "title": title, "texts": [text for text in labels if text],
             "icons": [icon.name for icon in descendants(dialog, "icon")],
             "buttons": [button.name for button in descendants(dialog, "push button")]}
-
-
-def take_picture(dialog, x_display, path):
-    from PIL import ImageGrab
-    extents = dialog.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    picture = ImageGrab.grab(bbox=(extents.x, extents.y, extents.x + extents.width, extents.y + extents.height),
-                             xdisplay=x_display)
-    picture.save(path)
 
 
 def answer(run, dialog):
@@ -353,15 +350,17 @@ def run_case(name, case, program, picture):
         return SKIPPED
     work = tempfile.mkdtemp(prefix="tellan-desktop-")
     try:
-        with (WaylandCompositor() if case.wayland else XServer()) as server:
+        with (WaylandCompositor() if case.wayland else XServer()) as server, contextlib.ExitStack() as manager:
             display = server.socket if case.wayland else server.display
+            if picture:
+                manager.enter_context(WindowManager(display))
             # The accessibility bus and registry are up before the program
             # starts, so that its dialog is announced to them.
             pyatspi.Registry.getDesktop(0)
             run = Run(case, program, display, work)
             if case.box is not None:
                 dialog = find_dialog(run.process.pid)
-                shown = read_dialog(dialog, run.process.pid, display, case.wayland)
+                shown = read_dialog(dialog, run.process.pid, display, case.wayland, framed=bool(picture))
                 run.window, run.x_display = shown["window"], display
                 title, text, icon = case.box
                 check(shown["title"] == title, "title %r" % shown["title"])
@@ -371,7 +370,7 @@ def run_case(name, case, program, picture):
                 trace = run.read_trace()
                 check(trace == run.submitted_trace(), "trace while the box is open:\n%s" % trace)
                 if picture:
-                    take_picture(dialog, display, picture)
+                    take_framed_picture(shown["window"], display, picture)
                 answer(run, dialog)
             output = run.finish()
             if case.stderr_box is not None:
@@ -418,7 +417,7 @@ def main():
     table = cases(os.path.abspath(arguments.examples))
     try:
         return run_case(arguments.case, table[arguments.case], os.path.abspath(arguments.program), arguments.picture)
-    except Failure as failure:
+    except (Failure, RuntimeError) as failure:
         print("FAILED %s: %s" % (arguments.case, failure))
         return 1
 

@@ -16,10 +16,7 @@ class PhotoFolder {
   PhotoFolder() {
     m_dir = std::filesystem::temp_directory_path() / ("tellan-e2e-photos-" + std::to_string(getpid()));
     std::filesystem::create_directories(m_dir);
-    const std::uint32_t sizes[][2] = {{120, 90}, {200, 150}, {64, 64}};
-    for (int i = 0; i < 3; ++i) {
-      std::ofstream(Path(i), std::ios::binary) << BmpImage(sizes[i][0], sizes[i][1]);
-    }
+    for (int i = 0; i < 3; ++i) std::ofstream(Path(i), std::ios::binary) << AcceptedPhotoImage(i);
   }
   ~PhotoFolder() {
     std::error_code ignored;

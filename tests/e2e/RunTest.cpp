@@ -35,19 +35,7 @@ bool Contains(const Lines& lines, const std::string& line) {
 // The runs that every build checks alike, on the terminal here.
 class TerminalSuite {
  public:
-  std::string PhotoPath(scenarios::Photo photo) const {
-    switch (photo) {
-      case scenarios::Photo::kAccepted0:
-        return e2e::AcceptedPhoto(0);
-      case scenarios::Photo::kAccepted1:
-        return e2e::AcceptedPhoto(1);
-      case scenarios::Photo::kMissing:
-        return m_box.Path("moved away.jpg");
-      case scenarios::Photo::kNotAnImage:
-        return m_box.WriteFile("notes.jpg", "not an image at all");
-    }
-    return std::string();
-  }
+  std::string PhotoPath(scenarios::Photo photo) const { return scenarios::PhotoIn(m_box, photo); }
   std::string ListPath() const { return m_box.Path("photos.txt"); }
   void WriteList(const std::string& bytes) const { m_box.WriteFile("photos.txt", bytes); }
   void RemoveList() const { unlink(ListPath().c_str()); }

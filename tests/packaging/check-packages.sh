@@ -27,8 +27,11 @@ pass() { echo "ok: $*"; }
 work=$(mktemp -d)
 installed_here=0
 purge() { flock /tmp/tellan-apt.lock apt-get purge -y -qq tellan >"$work/purge.log" 2>&1; }
+# shellcheck source=../lib/xvfb.sh
+. "$root/tests/lib/xvfb.sh"
 cleanup() {
   if ((installed_here)); then purge; fi
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -184,9 +187,13 @@ if reason=$(sh "$root/tests/win32/wine-runs.sh" /usr/lib/wine/wine); then
   cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
   # Without its two parameters the program checks its command line and ends
   # at once; it starts at all only when VSLIB.dll is found beside it. Its
-  # hidden dialog needs an X display: xvfb-run finds a free one.
-  WINEPREFIX=$work/wineprefix WINEDEBUG=-all timeout 300 xvfb-run -a wine "$unpacked/tellan.exe" >/dev/null 2>&1
+  # hidden dialog needs an X display.
+  # shellcheck source=../lib/wine-env.sh
+  . "$root/tests/lib/wine-env.sh"
+  start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
+  WINEPREFIX=$work/wineprefix timeout 300 wine "$unpacked/tellan.exe" >/dev/null 2>&1
   status=$?
+  stop_xvfb
   WINEPREFIX=$work/wineprefix wineserver -k >/dev/null 2>&1
   [[ $status == 0 ]] && pass "the zip's tellan.exe runs under 32-bit Wine" || fail "tellan.exe under Wine: status $status"
 else

@@ -24,10 +24,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 work=$(mktemp -d /tmp/tellan-signing.XXXXXX)
-xvfb=
+# shellcheck source=../lib/xvfb.sh
+. "$root/tests/lib/xvfb.sh"
 cleanup() {
   WINEPREFIX=$work/wineprefix wineserver -k >/dev/null 2>&1
-  [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -137,18 +138,11 @@ echo "== The signed program under 32-bit Wine"
 if ! reason=$(sh "$root/tests/win32/wine-runs.sh" /usr/lib/wine/wine); then
   echo "SKIPPED: the signed tellan.exe is not run under Wine: $reason"
 else
-  # An X display of our own: the first free number from 120.
-  display=120
-  while [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]]; do
-    display=$((display + 1))
-  done
-  Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  for _ in $(seq 50); do
-    [[ -e /tmp/.X11-unix/X$display ]] && break
-    sleep 0.1
-  done
-  export DISPLAY=:$display WINEPREFIX=$work/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # An X display of our own.
+  # shellcheck source=../lib/wine-env.sh
+  . "$root/tests/lib/wine-env.sh"
+  start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
+  export WINEPREFIX=$work/wineprefix
   sh "$root/tests/win32/wine-prefix.sh" "$WINEPREFIX" >"$work/prefix.log" 2>&1 ||
     fail "no Wine prefix: $(cat "$work/prefix.log")"
   # The Windows tests' own box check, on the signed program beside the

@@ -5,6 +5,7 @@
 #include "app/CommandLineInfoEx.h"
 #include "app/TELLANApp.h"
 #include "app/TELLANDlg.h"
+#include "common/RefusedCommandLines.h"
 
 namespace {
 
@@ -61,18 +62,9 @@ struct CheckCase {
 };
 
 TEST(CheckCommandLine, AcceptsExactlyFccAndAPath) {
-  const CheckCase cases[] = {
-      {{}, false, ""},
-      {{"fcc"}, false, ""},
-      {{"fcc", "list.txt", "more"}, false, ""},
+  std::vector<CheckCase> cases = {
       {{"fcc", "list.txt"}, true, "list.txt"},
       {{"-fcc", "list.txt"}, true, "list.txt"},
-      {{"--fcc", "list.txt"}, false, "list.txt"},
-      {{"FCC", "list.txt"}, false, "list.txt"},
-      {{"fcc ", "list.txt"}, false, "list.txt"},
-      {{"fccx", "list.txt"}, false, "list.txt"},
-      {{"", "list.txt"}, false, "list.txt"},
-      {{"-", "list.txt"}, false, "list.txt"},
       {{"fcc", ""}, true, ""},
       {{"fcc", "my photos/list 1.txt"}, true, "my photos/list 1.txt"},
       {{"fcc", "-list.txt"}, true, "list.txt"},
@@ -82,6 +74,11 @@ TEST(CheckCommandLine, AcceptsExactlyFccAndAPath) {
       {{"fcc", "/abs/list.txt"}, true, "/abs/list.txt"},
 #endif
   };
+  // A refused line with exactly two parameters still leaves the second as
+  // the path.
+  for (const std::vector<std::string>& refused : RefusedCommandLines("list.txt")) {
+    cases.push_back({refused, false, refused.size() == 2 ? "list.txt" : ""});
+  }
   for (const CheckCase& c : cases) {
     theApp.SetParameters(c.params);
     CTELLANDlg dlg;

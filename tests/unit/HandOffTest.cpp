@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <set>
 
 #include "app/FatalErrorExit.h"
@@ -222,6 +223,27 @@ TEST(SubmitPhotoList, OutcomeOfEachKindOfList) {
     EXPECT_EQ(handoff::SubmitPhotoList(kList), c.expected) << c.what;
     EXPECT_EQ(run.env.messageBox.boxes.size(), c.boxShown ? 1u : 0u) << c.what;
   }
+}
+
+// A message box that fails as an exhausted memory would.
+class ThrowingMessageBox : public platform::MessageBoxApi {
+ public:
+  int MessageBoxA(const char*, const char*, unsigned) override { throw std::bad_alloc(); }
+};
+
+TEST(Run, AFailureThatEscapesTheHandOffStillClosesTheLibraryAndEndsTheRun) {
+  fakes::FakeEnvironment env;
+  fakes::FakeSettings settings;
+  ThrowingMessageBox throwing;
+  platform::GetServices().messageBox = &throwing;
+  env.files.files["list.txt"].bytes = "";
+  theApp.SetParameters({"fcc", "list.txt"});
+  CTELLANDlg dlg;
+  dlg.HandleInitDialog();
+  theApp.SetParameters({});
+  EXPECT_TRUE(dlg.IsEnded());
+  EXPECT_EQ(dlg.GetEndCode(), 0);
+  EXPECT_EQ(fakes::Events().back(), "VSLibClose()");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "common/ExpectedRun.h"
 #include "vslib/VSLib.h"
 
 namespace vslib_test {
@@ -34,10 +36,10 @@ void LibraryTest::TearDown() {
 std::string LibraryTest::PathOf(const std::string& name) const { return m_folder + "/" + name; }
 
 std::vector<std::string> LibraryTest::TraceLines() const {
-  std::vector<std::string> lines;
   std::ifstream in(TracePath(), std::ios::binary);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  std::ostringstream trace;
+  trace << in.rdbuf();
+  return expected::TraceLinesOf(trace.str());
 }
 
 std::vector<std::string> LibraryTest::JobFolders() const {

@@ -26,31 +26,22 @@ cmake -S "$root" -B "$win64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_6
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$win64" -j"$jobs"
 
-# An X display of our own for Wine's windows: the first free number from 90.
-display=90
-while [ -e "/tmp/.X$display-lock" ] || [ -e "/tmp/.X11-unix/X$display" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$win64/xvfb.log" 2>&1 &
-xvfb=$!
+# An X display of our own for Wine's windows.
+. "$root/tests/lib/xvfb.sh"
 cleanup() {
   WINEPREFIX=$win32/wineprefix wineserver -k >/dev/null 2>&1 || true
   WINEPREFIX=$win64/wineprefix wineserver -k >/dev/null 2>&1 || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_xvfb
 }
 trap cleanup EXIT INT TERM
-i=0
-while [ ! -e "/tmp/.X11-unix/X$display" ] && [ $i -lt 50 ]; do
-  sleep 0.1
-  i=$((i + 1))
-done
+start_xvfb "$win64/xvfb.log"
 
 wine32=$(sed -n 's/^TELLAN_WINE32:FILEPATH=//p' "$win32/CMakeCache.txt")
-echo "== i686 ctest under ${wine32:-wine} (WOW64, DISPLAY=:$display)"
+echo "== i686 ctest under ${wine32:-wine} (WOW64, DISPLAY=$DISPLAY)"
 if ! reason=$(sh "$here/wine-runs.sh" "${wine32:-wine}"); then
   echo "i686 Wine tests SKIPPED: $reason; only the inspection of the shipping program runs"
 fi
-(cd "$win32" && DISPLAY=":$display" ctest --output-on-failure --timeout 900)
+(cd "$win32" && ctest --output-on-failure --timeout 900)
 
-echo "== x64 ctest under wine64 (DISPLAY=:$display)"
-(cd "$win64" && DISPLAY=":$display" ctest --output-on-failure --timeout 900)
+echo "== x64 ctest under wine64 (DISPLAY=$DISPLAY)"
+(cd "$win64" && ctest --output-on-failure --timeout 900)

@@ -2,7 +2,8 @@
 """The shipping program's message box under Wine, seen on the X display the
 Windows tests run on: the box appears with its title, Enter dismisses it, and
 the run ends as it should (status 0, the library started and closed, the
-list deleted). With --picture, the box is saved as a picture as well.
+list deleted). With --picture, the box is saved as a picture as well, with
+the frame and title bar of a window manager started for it (openbox).
 
     windows_box_test.py --wine wine --program build-win32/bin/tellan.exe
     windows_box_test.py ... --picture docs/windows-box.png
@@ -11,6 +12,7 @@ Needs DISPLAY and WINEPREFIX (the Windows tests' own). Exit status 77 means
 skipped.
 """
 import argparse
+import contextlib
 import os
 import shutil
 import subprocess
@@ -19,6 +21,8 @@ import tempfile
 import time
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "lib"))
+from framed_picture import WindowManager, take_framed_picture  # noqa: E402
 PHOTOS = os.path.join(SOURCE_DIR, "examples", "photos")
 TITLE = "Ordex Vistello (MRV)"
 TIME_LIMIT = 60
@@ -55,26 +59,6 @@ def find_box():
     raise Failure("no window titled %r appeared" % TITLE)
 
 
-def geometry(window):
-    fields = {}
-    for line in x_tool("xwininfo", "-id", window).splitlines():
-        name, _, value = line.strip().partition(":")
-        fields[name] = value.strip()
-    return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
-            int(fields["Width"]), int(fields["Height"]))
-
-
-def take_picture(window, path):
-    from PIL import ImageGrab
-    # The box is drawn once it is mapped; give Wine a moment to paint it.
-    time.sleep(1)
-    x, y, width, height = geometry(window)
-    picture = ImageGrab.grab(bbox=(x, y, x + width, y + height), xdisplay=os.environ["DISPLAY"])
-    colours = picture.getcolors(maxcolors=1 << 16)
-    check(colours is None or len(colours) > 2, "the box's picture is blank")
-    picture.save(path)
-
-
 def run(wine, program, picture):
     work = tempfile.mkdtemp(prefix="tellan-windows-box-")
     try:
@@ -92,7 +76,7 @@ def run(wine, program, picture):
             with open(trace) as f:
                 check("VSLibStart" not in f.read(), "the library started while the box was open")
             if picture:
-                take_picture(box, picture)
+                take_framed_picture(box, os.environ["DISPLAY"], picture)
             # No window manager gives the box the focus; the test does, as a
             # user's click on it would.
             subprocess.run(["xdotool", "windowfocus", "--sync", box, "key", "Return"], check=True, timeout=TIME_LIMIT)
@@ -121,9 +105,10 @@ def main():
         print("skipped: %s cannot run here" % arguments.wine)
         return SKIPPED
     try:
-        run(arguments.wine, windows_path(os.path.abspath(arguments.program)),
-            os.path.abspath(arguments.picture) if arguments.picture else None)
-    except Failure as failure:
+        with WindowManager(os.environ["DISPLAY"]) if arguments.picture else contextlib.nullcontext():
+            run(arguments.wine, windows_path(os.path.abspath(arguments.program)),
+                os.path.abspath(arguments.picture) if arguments.picture else None)
+    except (Failure, RuntimeError) as failure:
         print("FAILED: %s" % failure)
         return 1
     print("passed: the box appeared" + (", picture in " + arguments.picture if arguments.picture else ""))

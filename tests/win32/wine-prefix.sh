@@ -12,7 +12,8 @@ if [ $# -ge 3 ] && ! reason=$(sh "$(dirname "$0")/wine-runs.sh" "$2"); then
   echo "SKIPPED: $reason"
   exit "$3"
 fi
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. "$(dirname "$0")/../lib/wine-env.sh"
+export WINEPREFIX="$prefix"
 mkdir -p "$prefix" || exit 1
 wineserver -p 600 </dev/null >/dev/null 2>&1
 /usr/lib/wine/wine64 wineboot -u </dev/null >"$prefix.wineboot.log" 2>&1 || {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "WineRun.h"
+#include "common/BmpImage.h"
 #include "common/ExpectedRun.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST(WineCommandLine, TheCRuntimeSplitsTheRawCommandLine) {
     SCOPED_TRACE(c.label);
     MakeFolders(sandbox, c.listName);
     const std::string list = sandbox.Path(c.listName);
-    const std::string photo = winrun::AcceptedPhoto(sandbox, 0);
+    const std::string photo = WriteAcceptedPhoto(sandbox, 0);
     sandbox.WriteFile(c.listName, photo + "\r\n");
     ASSERT_TRUE(winrun::FileExists(list));
     sandbox.RemoveTrace();
@@ -149,7 +150,7 @@ TEST(WineCommandLine, PathsBeyondAsciiReachTheLibraryInTheAnsiCodePage) {
   Sandbox sandbox;
   ::CreateDirectoryA(sandbox.Path(folder).c_str(), nullptr);
   const std::string photo = sandbox.Path(folder + "\\photo.bmp");
-  ASSERT_TRUE(::CopyFileA(winrun::AcceptedPhoto(sandbox, 1).c_str(), photo.c_str(), FALSE));
+  ASSERT_TRUE(::CopyFileA(WriteAcceptedPhoto(sandbox, 1).c_str(), photo.c_str(), FALSE));
   const std::string list = sandbox.WriteFile(folder + "\\list.txt", photo + "\r\n");
   RunResult run = sandbox.RunRaw("fcc \"" + list + "\"");
   EXPECT_TRUE(run.boxes.empty());

@@ -17,6 +17,7 @@
 
 #include "WineRun.h"
 #include "WineSettings.h"
+#include "common/BmpImage.h"
 #include "common/ExpectedRun.h"
 #include "common/SettingsStore.h"
 #include "common/ShippedCultures.h"
@@ -62,7 +63,7 @@ RunResult RunWithEmptyList(const Sandbox& sandbox) {
 }
 
 RunResult RunWithFailedCreation(const Sandbox& sandbox) {
-  std::string list = sandbox.WriteFile("photos.txt", winrun::AcceptedPhoto(sandbox, 0) + "\n");
+  std::string list = sandbox.WriteFile("photos.txt", WriteAcceptedPhoto(sandbox, 0) + "\n");
   return sandbox.Run({"fcc", list}, {{"VSLIB_CREATE_RESULT", "-5"}});
 }
 

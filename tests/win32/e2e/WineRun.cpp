@@ -1,5 +1,4 @@
 #include "WineRun.h"
-#include "common/BmpImage.h"
 #include "common/ExpectedRun.h"
 
 #include <windows.h>
@@ -244,12 +243,6 @@ std::string WindowsPathOf(const std::string& unixPath) {
     if (c == '/') c = '\\';
   }
   return path;
-}
-
-std::string AcceptedPhoto(const Sandbox& sandbox, int index) {
-  const std::uint32_t sizes[][2] = {{120, 90}, {200, 150}, {64, 64}};
-  return sandbox.WriteFile("photo" + std::to_string(index) + ".bmp",
-                           BmpImage(sizes[index][0], sizes[index][1]));
 }
 
 std::wstring WideFromUtf8(const std::string& text) {

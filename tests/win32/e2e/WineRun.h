@@ -68,8 +68,6 @@ class Sandbox {
 bool FileExists(const std::string& path);
 // A Unix path as the Windows program sees it: the Unix root is drive Z:.
 std::string WindowsPathOf(const std::string& unixPath);
-// A small 24-bit BMP the stand-in library accepts (index 0 to 2).
-std::string AcceptedPhoto(const Sandbox& sandbox, int index);
 // An expected text, written in UTF-8, as a box's Unicode text holds it.
 std::wstring WideFromUtf8(const std::string& text);
 

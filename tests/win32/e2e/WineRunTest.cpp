@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "WineRun.h"
+#include "common/BmpImage.h"
 #include "common/ExpectedRun.h"
 #include "common/Scenarios.h"
 
@@ -39,19 +40,7 @@ void ExpectWellBehaved(const RunResult& run, const std::string& label) {
 // The runs that every build checks alike, with real message boxes here.
 class WindowsSuite {
  public:
-  std::string PhotoPath(scenarios::Photo photo) const {
-    switch (photo) {
-      case scenarios::Photo::kAccepted0:
-        return winrun::AcceptedPhoto(m_sandbox, 0);
-      case scenarios::Photo::kAccepted1:
-        return winrun::AcceptedPhoto(m_sandbox, 1);
-      case scenarios::Photo::kMissing:
-        return m_sandbox.Path("moved away.jpg");
-      case scenarios::Photo::kNotAnImage:
-        return m_sandbox.WriteFile("notes.jpg", "not an image at all");
-    }
-    return std::string();
-  }
+  std::string PhotoPath(scenarios::Photo photo) const { return scenarios::PhotoIn(m_sandbox, photo); }
   std::string ListPath() const { return m_sandbox.Path("photos.txt"); }
   void WriteList(const std::string& bytes) const { m_sandbox.WriteFile("photos.txt", bytes); }
   void RemoveList() const { ::DeleteFileA(ListPath().c_str()); }
@@ -100,7 +89,7 @@ TEST(WineRun, TheHostDialogExistsButIsNeverVisible) {
 
 TEST(WineRun, AListHeldOpenByAnotherProcessCannotBeOpenedNorDeleted) {
   Sandbox sandbox;
-  std::string list = sandbox.WriteFile("photos.txt", winrun::AcceptedPhoto(sandbox, 0) + "\n");
+  std::string list = sandbox.WriteFile("photos.txt", WriteAcceptedPhoto(sandbox, 0) + "\n");
   HANDLE holder = ::CreateFileA(list.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);

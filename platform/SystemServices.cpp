@@ -1,5 +1,6 @@
-#include "platform/Services.h"
-
+// The table of services in use starts out with the operating system's own:
+// the seam (Services.h) knows only the interfaces, and this file, beside the
+// implementations, puts them in.
 #include "platform/SystemServices.h"
 
 namespace platform {
