@@ -5,15 +5,11 @@
 
 #include "handoff/HandOff.h"
 
-namespace {
-
 [[noreturn]] void EndRunAfterFatalError() {
   handoff::CloseLibraryIfOpen();
   // No destructors and no buffers flushed: the state they would act on is
   // unknown here.
   std::_Exit(0);
 }
-
-}  // namespace
 
 void InstallFatalErrorExit() { std::set_terminate(EndRunAfterFatalError); }

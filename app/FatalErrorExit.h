@@ -10,4 +10,8 @@
 // Installed first thing by each OS's entry point.
 void InstallFatalErrorExit();
 
+// Ends the run so, from wherever it stands: the library closed if it was
+// created, then the process ended with status 0.
+[[noreturn]] void EndRunAfterFatalError();
+
 #endif

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/FatalErrorExit.h"
+#include "app/win32/CrashExit.h"
 #include "framework/WinApp.h"
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
@@ -13,5 +14,6 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine
   (void)lpCmdLine;
   (void)nCmdShow;
   InstallFatalErrorExit();
+  InstallCrashExit();
   return AfxWinMain(__argc, __argv);
 }
