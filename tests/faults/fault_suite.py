@@ -29,6 +29,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from handoff_record import problems_in_record, report  # noqa: E402
+
 TIMEOUT = 20  # seconds; a run that needs longer has hung
 
 # Every call that an ordinary run makes and that libfiu can fail.
@@ -147,38 +150,9 @@ class Suite:
             self.check_calls(label, case, result)
 
     def check_calls(self, label, case, result):
-        record = result["record"]
-        lines = case.get("lines", LIST_LINES)
-        if not record:
-            if result["deleted"]:
-                self.fail(label, "list deleted without the library", result)
-            return
-        problems = []
-        if record[0] != "Create(0,0,0,0)=" + case.get("env", {}).get("TELLAN_FAULT_CREATE", "0"):
-            problems.append("first call is not VSLibCreate(0, 0, 0, 0)")
-        if record.count("Close()") != 1 or record[-1] != "Close()":
-            problems.append("VSLibClose not called exactly once, last")
-        created = record[0].endswith("=0")
-        mode_set = len(record) > 1 and record[1] == "SetMode(2)=0"
-        added = [r for r in record if r.startswith("AddFile(")]
-        starts = [i for i, r in enumerate(record) if r.startswith("Start(")]
-        if not created and len(record) != 2:
-            problems.append("calls after a failed VSLibCreate")
-        if created and (len(record) < 2 or not record[1].startswith("SetMode(2)=")):
-            problems.append("VSLibSetMode(2) does not follow VSLibCreate")
-        if not mode_set and (added or starts):
-            problems.append("files or start without the mode set")
-        expected_added = [f"AddFile({line},1)={1 if 'reject' in line else 0}" for line in lines]
-        if added != expected_added[:len(added)]:
-            problems.append("VSLibAddFile calls are not the list's lines in order, each once")
-        if len(starts) > 1 or (starts and (record[starts[0]] != "Start(0)" or
-                                           not any(a.endswith("=0") for a in record[:starts[0]]
-                                                   if a.startswith("AddFile(")))):
-            problems.append("VSLibStart not once after an accepted file")
-        refused = not created or not mode_set
-        if result["deleted"] and not refused and added != expected_added:
-            problems.append("list deleted though not every line reached the library")
-        for p in problems:
+        for p in problems_in_record(result["record"], case.get("lines", LIST_LINES),
+                                    case.get("env", {}).get("TELLAN_FAULT_CREATE", "0"),
+                                    lambda line: 1 if "reject" in line else 0, result["deleted"]):
             self.fail(label, p, result)
 
     def fiu_env(self, enable):
@@ -336,10 +310,7 @@ def main():
         many_attributes(suite, os.path.dirname(os.path.abspath(args.messages)))
     finally:
         shutil.rmtree(suite.work, ignore_errors=True)
-    for failure in suite.failures[:200]:
-        print("FAIL", failure)
-    print(f"{suite.runs} runs in {time.monotonic() - started:.0f} s, {len(suite.failures)} violations")
-    return 1 if suite.failures else 0
+    return report(suite.failures, suite.runs, started)
 
 
 if __name__ == "__main__":

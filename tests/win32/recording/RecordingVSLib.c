@@ -3,7 +3,8 @@
    RECORDING_VSLIB_CALL: __cdecl (the caller removes the arguments) and
    __stdcall (the library removes them), exported with the product's
    ordinals. It rejects every path that contains "rejected" (result 2) and
-   accepts all others. */
+   accepts all others; VSLibCreate and VSLibSetMode answer what
+   VSLIB_CREATE_RESULT and VSLIB_SETMODE_RESULT say, else 0. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -34,15 +35,22 @@ static void RecordNumbers(const char* entry, const int32_t* arguments, int count
   Record(line, result);
 }
 
+static int32_t ResultSetting(const char* name) {
+  const char* value = getenv(name);
+  return value == NULL ? 0 : (int32_t)atol(value);
+}
+
 RECORDING_VSLIB_EXPORT VSLibCreate(int32_t a, int32_t b, int32_t c, int32_t d) {
   const int32_t arguments[] = {a, b, c, d};
-  RecordNumbers("VSLibCreate", arguments, 4, 0);
-  return 0;
+  const int32_t result = ResultSetting("VSLIB_CREATE_RESULT");
+  RecordNumbers("VSLibCreate", arguments, 4, result);
+  return result;
 }
 
 RECORDING_VSLIB_EXPORT VSLibSetMode(int32_t mode) {
-  RecordNumbers("VSLibSetMode", &mode, 1, 0);
-  return 0;
+  const int32_t result = ResultSetting("VSLIB_SETMODE_RESULT");
+  RecordNumbers("VSLibSetMode", &mode, 1, result);
+  return result;
 }
 
 RECORDING_VSLIB_EXPORT VSLibAddFile(const char* path, int32_t flag) {
