@@ -7,6 +7,7 @@
 
 #include "messages/BuiltInMessages.h"
 #include "messages/RegSettings.h"
+#include "platform/AsciiCase.h"
 #include "platform/Services.h"
 
 namespace {
@@ -32,9 +33,7 @@ bool EqualsIgnoringCase(const CString& text, const char* expected) {
   std::size_t i = 0;
   for (; expected[i] != '\0'; ++i) {
     if (i >= text.size()) return false;
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != expected[i]) return false;
+    if (platform::AsciiLower(text[i]) != expected[i]) return false;
   }
   return i == text.size();
 }

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/AsciiCase.h"
+
 namespace platform {
 namespace {
 
@@ -16,18 +18,10 @@ constexpr NamedLcid kTable[] = {
 #include "platform/posix/LcidTable.inc"
 };
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 }  // namespace
 
 std::uint32_t LcidOfLocaleName(std::string_view name) {
-  const std::string key = Lower(name);
+  const std::string key = AsciiLowered(name);
   auto it = std::lower_bound(std::begin(kTable), std::end(kTable), key,
                              [](const NamedLcid& entry, const std::string& k) { return entry.name < std::string_view(k); });
   return it != std::end(kTable) && it->name == std::string_view(key) ? it->lcid : 0;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/posix/RegFileText.h"
 
 namespace platform {
@@ -275,12 +276,7 @@ bool IsHeader(TextView line) {
 
 }  // namespace
 
-std::string RegFileStore::Folded(std::string name) {
-  for (char& c : name) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return name;
-}
+std::string RegFileStore::Folded(std::string name) { return AsciiLowered(name); }
 
 RegFileStore::Values& RegFileStore::CreateKey(const std::string& keyPath) {
   return m_keys[Folded(keyPath)];

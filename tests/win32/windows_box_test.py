@@ -23,6 +23,7 @@ import time
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "lib"))
 from framed_picture import WindowManager, take_framed_picture  # noqa: E402
+from wine_path import windows_path  # noqa: E402
 PHOTOS = os.path.join(SOURCE_DIR, "examples", "photos")
 TITLE = "Ordex Vistello (MRV)"
 TIME_LIMIT = 60
@@ -36,10 +37,6 @@ class Failure(Exception):
 def check(condition, what):
     if not condition:
         raise Failure(what)
-
-
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
 
 
 def x_tool(*command):

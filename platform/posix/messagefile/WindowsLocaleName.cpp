@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+#include "platform/AsciiCase.h"
 #include "platform/posix/GlibcScripts.h"
 #include "platform/posix/LcidTable.h"
 #include "platform/posix/messagefile/MessageFileModule.h"
@@ -19,9 +20,6 @@ struct PosixLocaleName {
   std::string modifier;   // without '@'
 };
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 PosixLocaleName Parse(std::string_view locale) {
   PosixLocaleName parts;
   std::size_t at = locale.find('@');
@@ -31,9 +29,9 @@ PosixLocaleName Parse(std::string_view locale) {
   }
   locale = locale.substr(0, locale.find('.'));  // the code set names no locale
   at = locale.find('_');
-  for (char c : locale.substr(0, at)) parts.language.push_back(Lower(c));
+  for (char c : locale.substr(0, at)) parts.language.push_back(AsciiLower(c));
   if (at != std::string_view::npos) {
-    for (char c : locale.substr(at + 1)) parts.territory.push_back(Upper(c));
+    for (char c : locale.substr(at + 1)) parts.territory.push_back(AsciiUpper(c));
   }
   return parts;
 }
@@ -76,7 +74,7 @@ bool IsPartOf(const std::string& script, const std::string& likely) {
 }
 
 std::string TitleCase(std::string script) {
-  for (std::size_t i = 0; i < script.size(); ++i) script[i] = i == 0 ? Upper(script[i]) : Lower(script[i]);
+  for (std::size_t i = 0; i < script.size(); ++i) script[i] = i == 0 ? AsciiUpper(script[i]) : AsciiLower(script[i]);
   return script;
 }
 

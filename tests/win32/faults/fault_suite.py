@@ -31,6 +31,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
 from handoff_record import problems_in_record, report  # noqa: E402
+from wine_path import windows_path  # noqa: E402
 
 TIMEOUT = 30  # seconds; a run that needs longer has hung or waits for a user
 
@@ -51,10 +52,6 @@ CASES = [
     {"name": "mode refused", "env": {"VSLIB_SETMODE_RESULT": "3"}},
     {"name": "no list", "list": False},
 ]
-
-
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def record_of(trace):
