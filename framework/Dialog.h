@@ -41,7 +41,8 @@ class CWnd {
 class CPaintDC {
  public:
   explicit CPaintDC(CWnd* pWnd);
-  ~CPaintDC();
+  // Ends the paint on Windows; the Linux host has nothing to end.
+  ~CPaintDC();  // NOLINT(performance-trivially-destructible)
   CPaintDC(const CPaintDC&) = delete;
   CPaintDC& operator=(const CPaintDC&) = delete;
 

@@ -19,11 +19,11 @@ class TextModeReader {
   // Bytes are pulled from the file this many at a time. Text mode reads a
   // line in pieces of 128 characters, but the pieces are joined before a
   // caller sees the line, so only whole lines are observable.
-  static constexpr std::size_t kReadSize = 64 * 1024;
+  static constexpr std::size_t kReadSize = std::size_t{64} * 1024;
   // Room given to the caller's line at its first read: large enough for the
   // C library's heap (glibc's, and Windows' too) to map the block as pages of
   // its own. Pages never touched cost no memory.
-  static constexpr std::size_t kLineRoom = 1024 * 1024;
+  static constexpr std::size_t kLineRoom = std::size_t{1024} * 1024;
 
   // The file must outlive the reader.
   explicit TextModeReader(platform::OpenFile& file);

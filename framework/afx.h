@@ -24,10 +24,14 @@ typedef std::intptr_t INT_PTR;
 typedef std::uintptr_t WPARAM;
 typedef std::intptr_t LPARAM;
 typedef std::intptr_t LRESULT;
+// The handle types under the names <windows.h> gives them, so that one
+// declaration of the framework serves both OSes.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 typedef struct HWND__* HWND;
 typedef struct HICON__* HICON;
 typedef HICON HCURSOR;
 typedef struct HDC__* HDC;
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 
 struct RECT {
   LONG left;

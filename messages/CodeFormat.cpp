@@ -36,7 +36,8 @@ std::string FormatOneConversion(const std::string& conversion, const std::string
   int size = std::snprintf(nullptr, 0, conversion.c_str(), argument.c_str());
   if (size <= 0) return std::string();
   std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
-  std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), argument.c_str());
+  // The same conversion as above, into room for all of it: it cannot fail.
+  (void)std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), argument.c_str());
   return std::string(buffer.data(), static_cast<std::size_t>(size));
 }
 

@@ -24,7 +24,8 @@ void CMsgBox::Show() { ShowStored(nullptr); }
 
 void CMsgBox::ShowWithCode(LPCSTR pszKey, std::int32_t nCode, UINT nStyle) {
   char code[16];
-  std::snprintf(code, sizeof code, "%d", static_cast<int>(nCode));
+  // Any 32-bit value fits in 11 characters and its terminator.
+  (void)std::snprintf(code, sizeof code, "%d", static_cast<int>(nCode));
   m_strKey = pszKey != nullptr ? pszKey : "";
   m_nStyle = nStyle;
   ShowStored(code);

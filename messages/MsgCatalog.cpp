@@ -142,7 +142,7 @@ std::u16string CMsgCatalog::GetAttributeText(const platform::XmlNode& node, LPCS
   return text;
 }
 
-std::uint32_t CMsgCatalog::ParseLCID(CString strLCID) {
+std::uint32_t CMsgCatalog::ParseLCID(const CString& strLCID) {
   // One hexadecimal digit per character, any other character a 0 digit in
   // its place. Unsigned arithmetic wraps, so a text of more than eight
   // characters keeps the value of its last eight.

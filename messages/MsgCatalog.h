@@ -31,7 +31,7 @@ class CMsgCatalog {
   // Composes the path of the message file (FALSE) or of the neutral message
   // file (TRUE) into the path slot; empty when it cannot be composed.
   LPCSTR GetMessageFilePath(BOOL bNeutral);
-  static std::uint32_t ParseLCID(CString strLCID);
+  static std::uint32_t ParseLCID(const CString& strLCID);
 
   CString GetText(LPCSTR pszKey) const;
   void SetText(LPCSTR pszKey, LPCSTR pszText);

@@ -10,7 +10,7 @@ namespace platform {
 // Message files hold a few kilobytes of texts; a file above this size is
 // treated as unreadable before any of it is parsed, so that a huge file cannot
 // exhaust memory: the parser's tree is many times the size of the file.
-constexpr std::uint64_t kMaxMessageFileBytes = 16u * 1024u * 1024u;
+constexpr std::uint64_t kMaxMessageFileBytes = std::uint64_t{16} * 1024 * 1024;
 
 }  // namespace platform
 

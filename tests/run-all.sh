@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test of TELLAN: the Linux build (unit and end-to-end tests), the
+# Runs every test of TELLAN: the static checks (clang-format, clang-tidy,
+# cppcheck, hardening-check), the Linux build (unit and end-to-end tests), the
 # same under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of
 # every fuzz harness, and the Windows builds: the shipping i686 program and its
 # x64 twin, each inspected and tested under Wine (the i686 runs are reported as
@@ -12,6 +13,9 @@ root=$PWD
 jobs=${TELLAN_JOBS:-2}
 
 bash tools/install-deps.sh
+
+echo "=== Static checks"
+bash tests/analysis/run.sh
 
 run_linux() {
   local dir=$1

@@ -31,6 +31,8 @@ if [[ $profile == full ]]; then
     python3
     libgtest-dev libgmock-dev googletest
     clang libclang-rt-14-dev
+    # The static checks (tests/analysis): hardening-check comes with devscripts.
+    clang-tidy clang-format cppcheck devscripts
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
     wine64 wine xvfb xauth

@@ -15,7 +15,7 @@ namespace vslib {
 namespace {
 
 struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+  void operator()(std::FILE* file) const { (void)std::fclose(file); }  // read only: nothing to lose
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 

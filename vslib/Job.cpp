@@ -54,12 +54,12 @@ std::string ManifestLine(const AcceptedImage& image) {
 void AnnounceJob(const std::string& folder, size_t imageCount) {
   // A GUI caller on Windows may have no standard output at all; the job is
   // written either way, so a failed write is of no concern.
-  std::printf("VSLIB: job started in %s with %zu image(s)\n", folder.c_str(), imageCount);
-  std::fflush(stdout);
+  (void)std::printf("VSLIB: job started in %s with %zu image(s)\n", folder.c_str(), imageCount);
+  (void)std::fflush(stdout);
 }
 
 std::optional<std::string> WriteJob(const std::vector<AcceptedImage>& images) {
-  const std::optional<std::string> folder = CreateJobFolder(JobDirectory());
+  std::optional<std::string> folder = CreateJobFolder(JobDirectory());
   if (!folder) return std::nullopt;
   if (!WriteManifest(*folder + PathSeparator() + "manifest.txt", images)) return std::nullopt;
   return folder;

@@ -38,7 +38,9 @@ std::string LocalTimestamp() {
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
 #ifdef _WIN32
-  localtime_s(&parts, &now);
+  // A time it cannot convert leaves the zeroed parts: a stamp of no use,
+  // never a failed job.
+  (void)localtime_s(&parts, &now);
 #else
   localtime_r(&now, &parts);
 #endif

@@ -38,6 +38,8 @@ void NTAPI InstallBeforeStartUp(PVOID module, DWORD reason, PVOID reserved) {
 
 // The C runtime calls the TLS callbacks between __xl_a and __xl_z in the
 // order of their sections' names; "used" keeps the linker from dropping it.
+// The pointer itself is const, so that it lies among the read-only data.
+// NOLINTNEXTLINE(misc-misplaced-const)
 extern "C" __attribute__((section(".CRT$XLB"), used)) const PIMAGE_TLS_CALLBACK tellan_crash_exit_callback =
     InstallBeforeStartUp;
 
@@ -49,6 +51,8 @@ void InstallCrashExit() {
   ::SetUnhandledExceptionFilter(EndRunAfterCrash);
   // abort() writes "abnormal program termination" as a box in a GUI
   // program unless told otherwise, then raises SIGABRT.
-  _set_error_mode(_OUT_TO_STDERR);
-  std::signal(SIGABRT, EndRunAfterAbort);
+  // Neither the previous mode nor the previous handler is of use here, and
+  // a handler that cannot be set leaves the crash filter to end the run.
+  (void)_set_error_mode(_OUT_TO_STDERR);
+  (void)std::signal(SIGABRT, EndRunAfterAbort);
 }

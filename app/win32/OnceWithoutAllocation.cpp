@@ -10,6 +10,8 @@
 
 #include <pthread.h>
 
+// The name is the linker's: --wrap=pthread_once binds every call to it.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" int __wrap_pthread_once(pthread_once_t* once, void (*routine)(void)) {
   static_assert(sizeof(pthread_once_t) == sizeof(LONG), "the control word is a LONG");
   if (once == nullptr || routine == nullptr) return EINVAL;

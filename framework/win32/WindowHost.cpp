@@ -28,6 +28,9 @@ class MessageScope {
   CurrentMessage* m_outer;
 };
 
+// The dialog object travels as the window's user data and as the
+// WM_INITDIALOG parameter, integers both: the casts are Windows' own design.
+// NOLINTBEGIN(performance-no-int-to-ptr)
 CDialog* DialogOf(HWND hwnd) { return reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hwnd, DWLP_USER)); }
 
 INT_PTR OnInitDialogMessage(HWND hwnd, LPARAM lParam) {
@@ -68,6 +71,7 @@ INT_PTR Route(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
   }
 }
+// NOLINTEND(performance-no-int-to-ptr)
 
 INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // No C++ exception may unwind through the system's frames.

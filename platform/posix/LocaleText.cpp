@@ -11,7 +11,10 @@ namespace {
 
 constexpr char kReplacement = '?';
 
-bool IsOpen(iconv_t cd) { return cd != reinterpret_cast<iconv_t>(-1); }
+// iconv_open's failure value is (iconv_t)-1.
+bool IsOpen(iconv_t cd) {
+  return cd != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+}
 
 }  // namespace
 

@@ -29,7 +29,8 @@ class CodeSetEncoder {
  private:
   std::string m_codeSet;
   bool m_opened = false;
-  iconv_t m_cd = reinterpret_cast<iconv_t>(-1);
+  // iconv's own "no descriptor" value.
+  iconv_t m_cd = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 };
 
 // UTF-16 in the named iconv code set. Every character that the code set

@@ -276,7 +276,7 @@ bool IsHeader(TextView line) {
 
 }  // namespace
 
-std::string RegFileStore::Folded(std::string name) { return AsciiLowered(name); }
+std::string RegFileStore::Folded(const std::string& name) { return AsciiLowered(name); }
 
 RegFileStore::Values& RegFileStore::CreateKey(const std::string& keyPath) {
   return m_keys[Folded(keyPath)];

@@ -25,7 +25,7 @@ class RegFileStore {
 
   // The key, which also makes every key above it exist; returns its values.
   Values& CreateKey(const std::string& keyPath);
-  static std::string Folded(std::string name);
+  static std::string Folded(const std::string& name);
 
  private:
   std::map<std::string, Values> m_keys;

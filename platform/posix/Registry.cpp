@@ -28,7 +28,7 @@ constexpr long kErrorMoreData = 234;
 
 // A settings file is a few lines; anything this large is not one, and reading
 // it would only cost time.
-constexpr off_t kLargestStoreFile = 16 * 1024 * 1024;
+constexpr off_t kLargestStoreFile = off_t{16} * 1024 * 1024;
 
 // An open key holds a copy of its values, so the file may change under it.
 struct OpenRegKey {
@@ -154,6 +154,9 @@ long SystemRegistry::RegQueryValueExA(RegKey key, const char* valueName, std::ui
     *size = stored;
     return kErrorMoreData;
   }
+  // The value's bytes as stored, as the registry hands them out: a string
+  // value holds its own terminator where it was written with one.
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result)
   if (data != nullptr) std::memcpy(data, value.data.data(), stored);
   if (size != nullptr) *size = stored;
   return kSuccess;

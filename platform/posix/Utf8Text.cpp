@@ -15,8 +15,10 @@ const char kReplacementCharacter[] = "\xEF\xBF\xBD";
 
 std::string Utf8FromCodeSet(const std::string& text, const char* codeSet) {
   iconv_t cd = iconv_open("UTF-8", codeSet != nullptr ? codeSet : "");
-  if (cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open("UTF-8", "ASCII");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string();
+  // iconv_open's failure value is (iconv_t)-1.
+  const auto failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  if (cd == failed) cd = iconv_open("UTF-8", "ASCII");
+  if (cd == failed) return std::string();
   std::string out;
   char* in = const_cast<char*>(text.data());
   std::size_t inLeft = text.size();

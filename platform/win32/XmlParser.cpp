@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/MessageFileLimits.h"
@@ -36,10 +37,11 @@ class ComPtr {
   ComPtr(const ComPtr& other) : m_p(other.m_p) {
     if (m_p != nullptr) m_p->AddRef();
   }
-  ComPtr& operator=(const ComPtr& other) {
-    if (other.m_p != nullptr) other.m_p->AddRef();
-    Reset();
-    m_p = other.m_p;
+  ComPtr(ComPtr&& other) noexcept : m_p(other.m_p) { other.m_p = nullptr; }
+  // Copy or move by value, then swap: the old interface is released when
+  // the parameter goes, also when it is assigned to itself.
+  ComPtr& operator=(ComPtr other) noexcept {
+    std::swap(m_p, other.m_p);
     return *this;
   }
   void Reset() {

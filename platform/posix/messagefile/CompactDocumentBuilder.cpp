@@ -26,7 +26,7 @@ void CompactDocumentBuilder::StartElement(const xmlChar* localName, const xmlCha
   element.attributes.length = static_cast<std::uint32_t>(attributeCount);
   // Five pointers an attribute: local name, prefix, URI, value, its end.
   for (int i = 0; i < attributeCount; ++i) {
-    const xmlChar** attribute = attributes + 5 * i;
+    const xmlChar** attribute = attributes + std::ptrdiff_t{5} * i;
     const std::string value = AttributeValue(attribute[3], attribute[4]);
     if (IsXmlSpace(attribute[1], attribute[0])) {
       if (value == "preserve") element.preserve = true;

@@ -50,7 +50,7 @@ void SilenceLibXml() {
 // pieces here and handed out as libxml2 asks.
 class ReadAhead {
  public:
-  static constexpr std::size_t kPieceSize = 256 * 1024;
+  static constexpr std::size_t kPieceSize = std::size_t{256} * 1024;
 
   explicit ReadAhead(int fd) : m_fd(fd), m_piece(new char[kPieceSize]) {}
 
