@@ -8,6 +8,8 @@
 #   left. When tellan is on the machine already, that part is skipped (and
 #   said so), so that the machine is left as found.
 # - the manual page renders without warnings and shows the version;
+# - hardening-check: the program and its libraries stack-protected, with
+#   read-only relocations and immediate binding;
 # - the zip: its files, tellan.exe's version resource, and tellan.exe run
 #   under 32-bit Wine where this machine can run 32-bit programs.
 # Exits nonzero on any failure.
@@ -83,6 +85,14 @@ rendered=$(MANWIDTH=200 man -l "$page" 2>/dev/null | col -b)
 for text in "TELLAN $version" "/etc/tellan/registry.reg" TELLAN_REGISTRY_FILE LC_MESSAGES DISPLAY \
   WAYLAND_DISPLAY VSLIB_JOB_DIR VSLIB_TRACE VSLIB_CREATE_RESULT "EXIT STATUS" "/usr/share/tellan/messages/messages.xml"; do
   [[ $rendered == *"$text"* ]] || fail "the manual page does not mention $text"
+done
+
+echo "== Hardening of the packaged binaries"
+for binary in "$work/deb/usr/bin/tellan" "$work/deb/usr/lib/$multiarch/tellan/"*.so; do
+  report=$(hardening-check "$binary" 2>&1)
+  missing=$(grep -E '^ (Stack protected|Read-only relocations|Immediate binding):' <<<"$report" | grep -v ': yes' || true)
+  [[ -z $missing ]] && pass "hardening-check $(basename "$binary"): stack protector, RELRO, BIND_NOW" ||
+    fail "hardening-check $(basename "$binary"):"$'\n'"$missing"
 done
 
 echo "== Installed from the package"
