@@ -105,8 +105,12 @@ XmlLoadError::Reason WhyNotOpened(const char* path) {
 }
 
 bool IsEncodingError(const CompactDocumentBuilder::FirstError& error) {
+  // Bytes that are not in the file's encoding share their code with a bad
+  // character reference; only the words tell them apart.
+  static const char kNotInEncoding[] = "Input is not proper";
   return error.domain == XML_FROM_I18N || error.code == XML_ERR_UNKNOWN_ENCODING ||
-         error.code == XML_ERR_UNSUPPORTED_ENCODING || error.code == XML_ERR_INVALID_ENCODING;
+         error.code == XML_ERR_UNSUPPORTED_ENCODING || error.code == XML_ERR_INVALID_ENCODING ||
+         (error.code == XML_ERR_INVALID_CHAR && error.message.rfind(kNotInEncoding, 0) == 0);
 }
 
 XmlLoadError Failure(XmlLoadError::Reason reason) {
@@ -125,6 +129,7 @@ XmlLoadError ParseFailure(const CompactDocumentBuilder& builder, const ReadAhead
   error.column = builder.firstError.column;
   std::string message = builder.firstError.message;
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  std::replace(message.begin(), message.end(), '\n', ' ');
   error.detail = WideFromUtf8(message.data(), message.size());
   return error;
 }
