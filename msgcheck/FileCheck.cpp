@@ -57,7 +57,8 @@ void CheckMessages(const platform::XmlNode& culture, CultureCheck* check) {
       check->otherElements.push_back(Utf8FromNarrow(key));
     }
   }
-  if (check->keys["ErrVSTCreateLib"] == KeyUse::kText) {
+  auto createLib = check->keys.find("ErrVSTCreateLib");
+  if (createLib != check->keys.end() && createLib->second == KeyUse::kText) {
     check->createLibText = catalog.GetText("ErrVSTCreateLib");
   }
 }

@@ -77,7 +77,8 @@ class CultureFindings {
     if (!IsAssignedLcid(culture.lcid)) {
       Add(culture, "lcid-unassigned",
           lcid + " reads as " + HexLcid(culture.lcid) + ", which no Windows locale has" +
-              DecimalHint(culture.lcidText, culture.lcid) + ": no user gets this culture");
+              DecimalHint(culture.lcidText, culture.lcid) +
+              (culture.neutral ? ": no user gets it by its LCID" : ": no user gets this culture"));
     }
     for (std::size_t earlier = 0; earlier < position; ++earlier) {
       const CultureCheck& first = m_file.cultures[earlier];

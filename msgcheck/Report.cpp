@@ -80,6 +80,10 @@ std::string StatusText(int status) {
 }
 
 void HumanFile(const FileCheck& file, std::string* out) {
+  if (file.path.empty()) {
+    *out += Padded(FileLabel(file.role), kLabelWidth) + "none named\n";
+    return;
+  }
   *out += Padded(FileLabel(file.role), kLabelWidth) + Utf8FromNarrow(file.path) + "\n";
   if (!file.read) {
     *out += Padded("", kLabelWidth) + ReasonText(file) + "\n";
