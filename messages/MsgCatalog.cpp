@@ -91,7 +91,9 @@ void CMsgCatalog::CopyMessages(const platform::XmlNodeList& messages) {
     CString text;
     GetBuiltInText(row.key, text);
     SetText(row.key, text.c_str());
-    if (m_pReport != nullptr) m_pReport->TextSet(row.key, CMsgCatalogReport::Origin::kBuiltInForAbsent);
+    if (m_pReport != nullptr) {
+      m_pReport->TextSet(row.key, CMsgCatalogReport::Origin::kBuiltInForAbsent);
+    }
   });
 }
 
@@ -140,7 +142,9 @@ CMsgCatalog::NodeListPtr CMsgCatalog::SelectCulture(platform::XmlDocument& docum
     }
   }
   if (neutralCandidate) {
-    if (m_pReport != nullptr) m_pReport->CultureChosen(CMsgCatalogReport::Choice::kNeutralMark, neutralIndex);
+    if (m_pReport != nullptr) {
+      m_pReport->CultureChosen(CMsgCatalogReport::Choice::kNeutralMark, neutralIndex);
+    }
     return MessagesOf(*neutralCandidate);
   }
   return GetNeutralFileCulture();
@@ -154,7 +158,9 @@ CMsgCatalog::NodeListPtr CMsgCatalog::GetNeutralFileCulture() {
   if (!cultures || cultures->Length() <= 0) return nullptr;
   std::unique_ptr<platform::XmlNode> first = cultures->Item(0);
   if (!first) return nullptr;
-  if (m_pReport != nullptr) m_pReport->CultureChosen(CMsgCatalogReport::Choice::kNeutralFileFirst, 0);
+  if (m_pReport != nullptr) {
+    m_pReport->CultureChosen(CMsgCatalogReport::Choice::kNeutralFileFirst, 0);
+  }
   // The list keeps the document alive after this one goes.
   return MessagesOf(*first);
 }

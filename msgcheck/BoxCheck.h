@@ -23,9 +23,9 @@ struct BoxCheck {
   bool cultureChosen = false;
   CMsgCatalogReport::Choice choice = CMsgCatalogReport::Choice::kUserLCID;
   long cultureIndex = 0;
-  std::string culturePath;  // the file of the chosen culture
+  std::string culturePath;                                   // the file of the chosen culture
   std::map<std::string, CMsgCatalogReport::Origin> origins;  // the five keys
-  std::map<std::string, std::string> texts;                  // the five keys, narrow as the box has them
+  std::map<std::string, std::string> texts;  // the five keys, narrow as the box has them
 };
 
 // The catalog of a box, loaded from messagePath (null: the file the settings

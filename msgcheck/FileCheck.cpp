@@ -76,7 +76,8 @@ FileCheck CheckFile(const std::string& role, const std::string& path) {
   file.role = role;
   file.path = path;
   platform::XmlApi* reader = platform::GetServices().xml;
-  std::unique_ptr<platform::XmlDocument> document = reader != nullptr ? reader->CreateDocument() : nullptr;
+  std::unique_ptr<platform::XmlDocument> document =
+      reader != nullptr ? reader->CreateDocument() : nullptr;
   if (!document) {
     file.error.detail = u"no XML reader could be created";
     return file;
@@ -86,7 +87,8 @@ FileCheck CheckFile(const std::string& role, const std::string& path) {
   file.error = document->LastError();
   if (!file.read) return file;
 
-  std::unique_ptr<platform::XmlNodeList> cultures = document->GetElementsByTagName(CMsgCatalog::kCultureTag);
+  std::unique_ptr<platform::XmlNodeList> cultures =
+      document->GetElementsByTagName(CMsgCatalog::kCultureTag);
   const long count = cultures ? cultures->Length() : 0;
   for (long i = 0; i < count; ++i) {
     std::unique_ptr<platform::XmlNode> culture = cultures->Item(i);
@@ -100,7 +102,8 @@ FileCheck CheckFile(const std::string& role, const std::string& path) {
     // Each character alone: ParseLCID tells which it takes for a 0 digit.
     for (char16_t c : lcid) {
       CString one = platform::NarrowFromWide(std::u16string(1, c));
-      if (c != u'0' && CMsgCatalog::ParseLCID(one) == 0) check.zeroDigits += Utf8FromUtf16(std::u16string(1, c));
+      if (c != u'0' && CMsgCatalog::ParseLCID(one) == 0)
+        check.zeroDigits += Utf8FromUtf16(std::u16string(1, c));
     }
     std::u16string neutral;
     check.hasNeutral = culture->GetAttribute(u"Neutral", &neutral);

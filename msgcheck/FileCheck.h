@@ -18,22 +18,22 @@ namespace msgcheck {
 enum class KeyUse { kText, kEmpty, kAbsent };
 
 struct CultureCheck {
-  long index = 0;             // among the file's Culture elements, from 0
-  std::string lcidText;       // as written, UTF-8; empty when absent
-  std::uint32_t lcid = 0;     // as ParseLCID reads it
-  std::string zeroDigits;     // characters ParseLCID reads as a 0 digit
-  bool hasNeutral = false;    // a Neutral attribute at all
-  std::string neutralText;    // as written, UTF-8
-  bool neutral = false;       // marked as the program reads the mark
-  std::map<std::string, KeyUse> keys;       // each of the five keys
-  std::vector<std::string> repeatedKeys;    // keys given more than once
-  std::vector<std::string> otherElements;   // elements that are none of the keys, UTF-8
+  long index = 0;                          // among the file's Culture elements, from 0
+  std::string lcidText;                    // as written, UTF-8; empty when absent
+  std::uint32_t lcid = 0;                  // as ParseLCID reads it
+  std::string zeroDigits;                  // characters ParseLCID reads as a 0 digit
+  bool hasNeutral = false;                 // a Neutral attribute at all
+  std::string neutralText;                 // as written, UTF-8
+  bool neutral = false;                    // marked as the program reads the mark
+  std::map<std::string, KeyUse> keys;      // each of the five keys
+  std::vector<std::string> repeatedKeys;   // keys given more than once
+  std::vector<std::string> otherElements;  // elements that are none of the keys, UTF-8
   std::string createLibText;  // the culture's own ErrVSTCreateLib text (narrow), if any
 };
 
 struct FileCheck {
-  std::string role;   // "message" or "neutral"
-  std::string path;   // as the reader is given it; empty when none is named
+  std::string role;  // "message" or "neutral"
+  std::string path;  // as the reader is given it; empty when none is named
   bool read = false;
   platform::XmlLoadError error;
   std::vector<CultureCheck> cultures;

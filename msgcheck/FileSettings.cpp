@@ -8,7 +8,7 @@ namespace msgcheck {
 namespace {
 
 constexpr long kSuccess = 0;
-constexpr long kNotFound = 2;  // ERROR_FILE_NOT_FOUND
+constexpr long kNotFound = 2;         // ERROR_FILE_NOT_FOUND
 constexpr std::uint32_t kString = 1;  // REG_SZ
 
 // The folder (without its last separator) and the name of a path; a path
@@ -39,7 +39,8 @@ FileSettings::FileSettings(const std::string& neutralPath) {
   m_values[platform::LoadStringA(IDS_REG_XMLNEUTRALFILENAME)] = name;
 }
 
-long FileSettings::RegOpenKeyExA(const char*, std::uint32_t, std::uint32_t, platform::RegKey* result) {
+long FileSettings::RegOpenKeyExA(const char*, std::uint32_t, std::uint32_t,
+                                 platform::RegKey* result) {
   *result = this;
   return kSuccess;
 }

@@ -24,7 +24,8 @@ std::string Detail(const platform::XmlLoadError& error) {
 
 // "1031" read as decimal, where that is an identifier: a likely slip.
 std::string DecimalHint(const std::string& text, std::uint32_t lcid) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return "";
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return "";
   const auto decimal = static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
   if (decimal == lcid || !IsAssignedLcid(decimal)) return "";
   return " (written in decimal? " + text + " is " + HexLcid(decimal) + ")";
@@ -64,15 +65,18 @@ class CultureFindings {
     const CultureCheck& culture = m_file.cultures[position];
     const std::string lcid = "LCID \"" + culture.lcidText + "\"";
     if (culture.lcidText.empty()) {
-      if (!culture.neutral) Add(culture, "lcid-absent", "no LCID: it reads as 0, which no user has");
+      if (!culture.neutral)
+        Add(culture, "lcid-absent", "no LCID: it reads as 0, which no user has");
       return;
     }
     if (!culture.zeroDigits.empty()) {
       Add(culture, "lcid-zero-digits",
-          lcid + " reads as " + HexLcid(culture.lcid) + ": \"" + culture.zeroDigits + "\" counts as a 0 digit");
+          lcid + " reads as " + HexLcid(culture.lcid) + ": \"" + culture.zeroDigits +
+              "\" counts as a 0 digit");
     }
     if (culture.lcidText.size() > 8) {
-      Add(culture, "lcid-long", lcid + " has more than eight digits: it reads as " + HexLcid(culture.lcid));
+      Add(culture, "lcid-long",
+          lcid + " has more than eight digits: it reads as " + HexLcid(culture.lcid));
     }
     if (!IsAssignedLcid(culture.lcid)) {
       Add(culture, "lcid-unassigned",
@@ -84,7 +88,8 @@ class CultureFindings {
       const CultureCheck& first = m_file.cultures[earlier];
       if (first.lcid == culture.lcid) {
         Add(culture, "lcid-duplicate",
-            lcid + " reads as " + HexLcid(culture.lcid) + " as culture " + std::to_string(first.index + 1) +
+            lcid + " reads as " + HexLcid(culture.lcid) + " as culture " +
+                std::to_string(first.index + 1) +
                 " does, which is chosen first: this one never is");
         break;
       }
@@ -95,7 +100,8 @@ class CultureFindings {
     const CultureCheck& culture = m_file.cultures[position];
     if (culture.hasNeutral && !culture.neutral) {
       Add(culture, "neutral-not-read",
-          "Neutral=\"" + culture.neutralText + "\" does not mark it: only \"true\", in any letter case, does");
+          "Neutral=\"" + culture.neutralText +
+              "\" does not mark it: only \"true\", in any letter case, does");
     }
     if (!culture.neutral) return;
     for (std::size_t later = position + 1; later < m_file.cultures.size(); ++later) {
@@ -133,15 +139,24 @@ class CultureFindings {
 
 std::string ReasonCode(const platform::XmlLoadError& error) {
   switch (error.reason) {
-    case Reason::kNone: return "read";
-    case Reason::kMissing: return "missing";
-    case Reason::kNotAFile: return "not-a-file";
-    case Reason::kTooLarge: return "too-large";
-    case Reason::kDocumentType: return "doctype";
-    case Reason::kTooManyAttributes: return "too-many-attributes";
-    case Reason::kEncoding: return "encoding";
-    case Reason::kNotWellFormed: return "not-well-formed";
-    case Reason::kUnknown: break;
+    case Reason::kNone:
+      return "read";
+    case Reason::kMissing:
+      return "missing";
+    case Reason::kNotAFile:
+      return "not-a-file";
+    case Reason::kTooLarge:
+      return "too-large";
+    case Reason::kDocumentType:
+      return "doctype";
+    case Reason::kTooManyAttributes:
+      return "too-many-attributes";
+    case Reason::kEncoding:
+      return "encoding";
+    case Reason::kNotWellFormed:
+      return "not-well-formed";
+    case Reason::kUnknown:
+      break;
   }
   return "unreadable";
 }
@@ -150,17 +165,26 @@ std::string ReasonText(const FileCheck& file) {
   const platform::XmlLoadError& error = file.error;
   if (file.path.empty()) return "no file is named: the settings do not give its path";
   switch (error.reason) {
-    case Reason::kNone: return "read";
-    case Reason::kMissing: return "missing: no file at this path";
-    case Reason::kNotAFile: return "not a file";
+    case Reason::kNone:
+      return "read";
+    case Reason::kMissing:
+      return "missing: no file at this path";
+    case Reason::kNotAFile:
+      return "not a file";
     case Reason::kTooLarge:
-      return "too large: above " + std::to_string(platform::kMaxMessageFileBytes / (1024 * 1024)) + " MiB";
-    case Reason::kDocumentType: return "a document type is declared (<!DOCTYPE ...>), which both readers refuse";
+      return "too large: above " + std::to_string(platform::kMaxMessageFileBytes / (1024 * 1024)) +
+             " MiB";
+    case Reason::kDocumentType:
+      return "a document type is declared (<!DOCTYPE ...>), which both readers refuse";
     case Reason::kTooManyAttributes:
-      return "a start tag has more than " + std::to_string(platform::kMaxAttributesPerStartTag) + " attributes";
-    case Reason::kEncoding: return "encoding not read" + Place(error) + Detail(error);
-    case Reason::kNotWellFormed: return "not well formed" + Place(error) + Detail(error);
-    case Reason::kUnknown: break;
+      return "a start tag has more than " + std::to_string(platform::kMaxAttributesPerStartTag) +
+             " attributes";
+    case Reason::kEncoding:
+      return "encoding not read" + Place(error) + Detail(error);
+    case Reason::kNotWellFormed:
+      return "not well formed" + Place(error) + Detail(error);
+    case Reason::kUnknown:
+      break;
   }
   return "cannot be read" + Detail(error);
 }
@@ -170,15 +194,17 @@ std::vector<Finding> FileFindings(const FileCheck& file, bool neutralExpected) {
   const bool message = file.role == "message";
   if (file.path.empty() && !message && !neutralExpected) return findings;
   if (!file.read) {
-    findings.push_back(Finding{file.role, -1, file.path.empty() ? "not-named" : ReasonCode(file.error),
-                               ReasonText(file) + (message ? ": the neutral message file is read instead"
-                                                           : ": where boxes need it, they show built-in texts")});
+    findings.push_back(
+        Finding{file.role, -1, file.path.empty() ? "not-named" : ReasonCode(file.error),
+                ReasonText(file) + (message ? ": the neutral message file is read instead"
+                                            : ": where boxes need it, they show built-in texts")});
     return findings;
   }
   if (file.cultures.empty()) {
-    findings.push_back(Finding{file.role, -1, "no-culture",
-                               message ? "no Culture element: boxes use the first culture of the neutral file"
-                                       : "no Culture element: where boxes need it, they show built-in texts"});
+    findings.push_back(
+        Finding{file.role, -1, "no-culture",
+                message ? "no Culture element: boxes use the first culture of the neutral file"
+                        : "no Culture element: where boxes need it, they show built-in texts"});
   }
   CultureFindings cultures(file, &findings);
   for (std::size_t i = 0; i < file.cultures.size(); ++i) cultures.Check(i);
@@ -189,10 +215,12 @@ std::vector<Finding> BoxFindings(const BoxCheck& box) {
   std::vector<Finding> findings;
   const std::string user = "a user of " + HexLcid(box.lcid);
   if (!box.cultureChosen) {
-    findings.push_back(Finding{"user", -1, "user-built-in", user + " gets no culture: every text is built in"});
+    findings.push_back(
+        Finding{"user", -1, "user-built-in", user + " gets no culture: every text is built in"});
   } else if (box.choice != CMsgCatalogReport::Choice::kUserLCID) {
-    findings.push_back(Finding{"user", -1, "user-no-culture",
-                               "no culture has " + HexLcid(box.lcid) + ": " + user + " gets the neutral one"});
+    findings.push_back(
+        Finding{"user", -1, "user-no-culture",
+                "no culture has " + HexLcid(box.lcid) + ": " + user + " gets the neutral one"});
   }
   return findings;
 }

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<GivenUser> givenUser;
   if (options.user == msgcheck::Options::User::kLocale) {
     std::uint32_t lcid = 0;
-    if (!msgcheck::UserLcidOfLocale(options.locale, &lcid)) return UsageError("unknown locale " + options.locale);
+    if (!msgcheck::UserLcidOfLocale(options.locale, &lcid))
+      return UsageError("unknown locale " + options.locale);
     givenUser = std::make_unique<GivenUser>(lcid);
   } else if (options.user == msgcheck::Options::User::kLcid) {
     givenUser = std::make_unique<GivenUser>(options.lcid);
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     SettingsPaths(&messagePath, &neutralPath);
   } else {
     messagePath = options.files[0];
-    fileSettings = std::make_unique<msgcheck::FileSettings>(options.files.size() > 1 ? options.files[1] : "");
+    fileSettings =
+        std::make_unique<msgcheck::FileSettings>(options.files.size() > 1 ? options.files[1] : "");
     platform::GetServices().registry = fileSettings.get();
     std::string unused;
     SettingsPaths(&unused, &neutralPath);

@@ -69,14 +69,16 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options* opt
       options->help = true;
     } else if (TakeValue(arguments, &i, "--lcid", &value, &error)) {
       if (!error.empty()) return error;
-      if (options->user != Options::User::kNone) return "--lcid and --locale name one user together";
+      if (options->user != Options::User::kNone)
+        return "--lcid and --locale name one user together";
       if (!ParseHexLcid(value, &options->lcid)) {
         return "--lcid takes one to eight hexadecimal digits, such as 0407: " + value;
       }
       options->user = Options::User::kLcid;
     } else if (TakeValue(arguments, &i, "--locale", &value, &error)) {
       if (!error.empty()) return error;
-      if (options->user != Options::User::kNone) return "--lcid and --locale name one user together";
+      if (options->user != Options::User::kNone)
+        return "--lcid and --locale name one user together";
       if (value.empty()) return "--locale needs a locale name";
       options->user = Options::User::kLocale;
       options->locale = value;

@@ -18,37 +18,50 @@ const char kExampleCode[] = "-5";
 
 std::string KeyUseName(KeyUse use) {
   switch (use) {
-    case KeyUse::kText: return "text";
-    case KeyUse::kEmpty: return "empty";
-    case KeyUse::kAbsent: break;
+    case KeyUse::kText:
+      return "text";
+    case KeyUse::kEmpty:
+      return "empty";
+    case KeyUse::kAbsent:
+      break;
   }
   return "absent";
 }
 
 std::string OriginName(CMsgCatalogReport::Origin origin) {
   switch (origin) {
-    case CMsgCatalogReport::Origin::kCulture: return "culture";
-    case CMsgCatalogReport::Origin::kBuiltInForEmpty: return "built-in, empty in the culture";
-    case CMsgCatalogReport::Origin::kBuiltInForAbsent: return "built-in, absent from the culture";
-    case CMsgCatalogReport::Origin::kBuiltInWhole: break;
+    case CMsgCatalogReport::Origin::kCulture:
+      return "culture";
+    case CMsgCatalogReport::Origin::kBuiltInForEmpty:
+      return "built-in, empty in the culture";
+    case CMsgCatalogReport::Origin::kBuiltInForAbsent:
+      return "built-in, absent from the culture";
+    case CMsgCatalogReport::Origin::kBuiltInWhole:
+      break;
   }
   return "built-in, no culture";
 }
 
 std::string ChoiceName(CMsgCatalogReport::Choice choice) {
   switch (choice) {
-    case CMsgCatalogReport::Choice::kUserLCID: return "the user's LCID";
-    case CMsgCatalogReport::Choice::kNeutralMark: return "marked Neutral";
-    case CMsgCatalogReport::Choice::kNeutralFileFirst: break;
+    case CMsgCatalogReport::Choice::kUserLCID:
+      return "the user's LCID";
+    case CMsgCatalogReport::Choice::kNeutralMark:
+      return "marked Neutral";
+    case CMsgCatalogReport::Choice::kNeutralFileFirst:
+      break;
   }
   return "first culture of the neutral file";
 }
 
 std::string ChoiceCode(CMsgCatalogReport::Choice choice) {
   switch (choice) {
-    case CMsgCatalogReport::Choice::kUserLCID: return "user-lcid";
-    case CMsgCatalogReport::Choice::kNeutralMark: return "neutral-mark";
-    case CMsgCatalogReport::Choice::kNeutralFileFirst: break;
+    case CMsgCatalogReport::Choice::kUserLCID:
+      return "user-lcid";
+    case CMsgCatalogReport::Choice::kNeutralMark:
+      return "neutral-mark";
+    case CMsgCatalogReport::Choice::kNeutralFileFirst:
+      break;
   }
   return "neutral-file-first";
 }
@@ -63,7 +76,9 @@ std::string CultureSummary(const CultureCheck& culture) {
   return lacks.empty() ? "all five keys" : "lacks " + lacks;
 }
 
-std::string FileLabel(const std::string& role) { return role == "message" ? "message file" : "neutral file"; }
+std::string FileLabel(const std::string& role) {
+  return role == "message" ? "message file" : "neutral file";
+}
 
 std::string FileName(const std::string& path) {
   std::size_t slash = path.find_last_of("/\\");
@@ -72,9 +87,12 @@ std::string FileName(const std::string& path) {
 
 std::string StatusText(int status) {
   switch (status) {
-    case kClean: return "every culture has all five keys, nothing falls back";
-    case kFallsBack: return "the files read, but some texts fall back or can never be used";
-    default: break;
+    case kClean:
+      return "every culture has all five keys, nothing falls back";
+    case kFallsBack:
+      return "the files read, but some texts fall back or can never be used";
+    default:
+      break;
   }
   return "the message file cannot be read at all";
 }
@@ -90,12 +108,13 @@ void HumanFile(const FileCheck& file, std::string* out) {
     return;
   }
   const std::size_t count = file.cultures.size();
-  *out += Padded("", kLabelWidth) + "read: " + std::to_string(count) + (count == 1 ? " culture" : " cultures") + "\n";
+  *out += Padded("", kLabelWidth) + "read: " + std::to_string(count) +
+          (count == 1 ? " culture" : " cultures") + "\n";
   for (const CultureCheck& culture : file.cultures) {
     std::string lcid = culture.lcidText.empty() ? "no LCID" : "LCID \"" + culture.lcidText + "\"";
-    *out += Padded("  culture " + std::to_string(culture.index + 1), kLabelWidth) + Padded(lcid, 18) +
-            Padded(HexLcid(culture.lcid), 12) + Padded(culture.neutral ? "Neutral" : "", 9) +
-            CultureSummary(culture) + "\n";
+    *out += Padded("  culture " + std::to_string(culture.index + 1), kLabelWidth) +
+            Padded(lcid, 18) + Padded(HexLcid(culture.lcid), 12) +
+            Padded(culture.neutral ? "Neutral" : "", 9) + CultureSummary(culture) + "\n";
   }
 }
 
@@ -127,20 +146,23 @@ std::string FindingPlace(const Finding& finding) {
 }
 
 void JsonFile(const FileCheck& file, std::string* out) {
-  *out += "{\"role\":" + JsonString(file.role) + ",\"path\":" + JsonString(Utf8FromNarrow(file.path)) +
+  *out += "{\"role\":" + JsonString(file.role) +
+          ",\"path\":" + JsonString(Utf8FromNarrow(file.path)) +
           ",\"read\":" + (file.read ? "true" : "false");
   if (!file.read) {
     *out += ",\"reason\":" + JsonString(file.path.empty() ? "not-named" : ReasonCode(file.error)) +
-            ",\"line\":" + std::to_string(file.error.line) + ",\"column\":" + std::to_string(file.error.column) +
+            ",\"line\":" + std::to_string(file.error.line) +
+            ",\"column\":" + std::to_string(file.error.column) +
             ",\"detail\":" + JsonString(ReasonText(file));
   }
   *out += ",\"cultures\":[";
   for (std::size_t i = 0; i < file.cultures.size(); ++i) {
     const CultureCheck& culture = file.cultures[i];
     if (i > 0) *out += ",";
-    *out += "{\"index\":" + std::to_string(culture.index + 1) + ",\"lcidText\":" + JsonString(culture.lcidText) +
-            ",\"lcid\":" + JsonString(HexLcid(culture.lcid)) + ",\"neutral\":" + (culture.neutral ? "true" : "false") +
-            ",\"keys\":{";
+    *out += "{\"index\":" + std::to_string(culture.index + 1) +
+            ",\"lcidText\":" + JsonString(culture.lcidText) +
+            ",\"lcid\":" + JsonString(HexLcid(culture.lcid)) +
+            ",\"neutral\":" + (culture.neutral ? "true" : "false") + ",\"keys\":{";
     bool first = true;
     for (const std::string& key : BuiltInKeys()) {
       auto use = culture.keys.find(key);
@@ -163,14 +185,16 @@ void JsonBox(const Report& report, std::string* out) {
   if (!report.userLocale.empty()) *out += ",\"locale\":" + JsonString(report.userLocale);
   if (box.cultureChosen) {
     *out += ",\"file\":" + JsonString(Utf8FromNarrow(box.culturePath)) +
-            ",\"culture\":" + std::to_string(box.cultureIndex + 1) + ",\"choice\":" + JsonString(ChoiceCode(box.choice));
+            ",\"culture\":" + std::to_string(box.cultureIndex + 1) +
+            ",\"choice\":" + JsonString(ChoiceCode(box.choice));
   } else {
     *out += ",\"file\":null,\"culture\":null,\"choice\":\"built-in\"";
   }
   *out += "},\"box\":{";
   bool first = true;
   for (const std::string& key : BuiltInKeys()) {
-    *out += std::string(first ? "" : ",") + JsonString(key) + ":" + JsonString(Utf8FromNarrow(box.texts.at(key)));
+    *out += std::string(first ? "" : ",") + JsonString(key) + ":" +
+            JsonString(Utf8FromNarrow(box.texts.at(key)));
     first = false;
   }
   *out += "},\"origins\":{";
@@ -183,7 +207,9 @@ void JsonBox(const Report& report, std::string* out) {
   }
   // What ShowWithCode makes of the text, for one code.
   *out += "},\"createLibShown\":{\"code\":" + std::string(kExampleCode) + ",\"text\":" +
-          JsonString(Utf8FromNarrow(FormatWithOneString(box.texts.at("ErrVSTCreateLib"), kExampleCode))) + "}";
+          JsonString(
+              Utf8FromNarrow(FormatWithOneString(box.texts.at("ErrVSTCreateLib"), kExampleCode))) +
+          "}";
 }
 
 }  // namespace
@@ -204,11 +230,13 @@ std::string HumanReport(const Report& report) {
       codeWidth = std::max(codeWidth, finding.code.size());
     }
     for (const Finding& finding : report.findings) {
-      out += Padded(FindingPlace(finding), placeWidth + 2) + Padded(finding.code, codeWidth + 2) + finding.text + "\n";
+      out += Padded(FindingPlace(finding), placeWidth + 2) + Padded(finding.code, codeWidth + 2) +
+             finding.text + "\n";
     }
   }
-  out += std::to_string(report.findings.size()) + (report.findings.size() == 1 ? " finding" : " findings") +
-         "; exit status " + std::to_string(report.exitStatus) + ": " + StatusText(report.exitStatus) + "\n";
+  out += std::to_string(report.findings.size()) +
+         (report.findings.size() == 1 ? " finding" : " findings") + "; exit status " +
+         std::to_string(report.exitStatus) + ": " + StatusText(report.exitStatus) + "\n";
   return out;
 }
 

@@ -26,11 +26,14 @@ bool IsAssignedLcid(std::uint32_t lcid) {
 std::string Utf8FromNarrow(const std::string& text) {
   if (text.empty()) return std::string();
   // The catalog's texts are in the code page of the thread's locale.
-  int wideLength = ::MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  int wideLength = ::MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(),
+                                         static_cast<int>(text.size()), nullptr, 0);
   if (wideLength <= 0) return std::string();
   std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength));
-  ::MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), wideLength);
-  int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  ::MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        wideLength);
+  int length =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
   if (length <= 0) return std::string();
   std::string utf8(static_cast<std::size_t>(length), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], length, nullptr, nullptr);

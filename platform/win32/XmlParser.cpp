@@ -218,7 +218,8 @@ std::vector<ComPtr<IXMLDOMNode>> ElementsNamed(IXMLDOMNode* root, const std::u16
 
 // Why a file that could not be opened was not: asked only once it failed.
 XmlLoadError::Reason WhyNotOpened(const char* path, DWORD error) {
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME) {
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+      error == ERROR_INVALID_NAME) {
     return XmlLoadError::Reason::kMissing;
   }
   DWORD attributes = ::GetFileAttributesA(path);
@@ -257,7 +258,8 @@ XmlLoadError::Reason ReadWholeFile(const char* path, std::vector<unsigned char>*
 
 // MSXML's codes for an encoding it does not support or cannot switch to.
 bool IsEncodingError(long code) {
-  return static_cast<unsigned long>(code) == 0xC00CE56EUL || static_cast<unsigned long>(code) == 0xC00CE56FUL;
+  const auto unsignedCode = static_cast<unsigned long>(code);
+  return unsignedCode == 0xC00CE56EUL || unsignedCode == 0xC00CE56FUL;
 }
 
 class MsxmlDocument : public XmlDocument {

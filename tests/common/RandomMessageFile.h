@@ -31,9 +31,20 @@ class RandomMessageFile {
   }
 
   std::string Text(bool oneLine) {
-    static const char* const kPieces[] = {"Fehler", "\xC3\xBC" "ber", "\xE6\x97\xA5\xE6\x9C\xAC", "a &amp; b",
-                                          "<![CDATA[x < y]]>", "%s", "%%", "%d", "100%", "&#x263A;", "Code %s!",
-                                          "<!-- note -->", "  spaced  "};
+    static const char* const kPieces[] = {"Fehler",
+                                          "\xC3\xBC"
+                                          "ber",
+                                          "\xE6\x97\xA5\xE6\x9C\xAC",
+                                          "a &amp; b",
+                                          "<![CDATA[x < y]]>",
+                                          "%s",
+                                          "%%",
+                                          "%d",
+                                          "100%",
+                                          "&#x263A;",
+                                          "Code %s!",
+                                          "<!-- note -->",
+                                          "  spaced  "};
     std::string text;
     const int count = Pick(0, 3);
     for (int i = 0; i < count; ++i) {
@@ -44,10 +55,12 @@ class RandomMessageFile {
   }
 
   std::string Culture() {
-    static const char* const kLcids[] = {"0407", "0411", "0409", "040C", "1031", "0x0407", "407", "", "0C07"};
+    static const char* const kLcids[] = {"0407",   "0411", "0409", "040C", "1031",
+                                         "0x0407", "407",  "",     "0C07"};
     static const char* const kNeutral[] = {nullptr, nullptr, "true", "TRUE", "yes", " true"};
-    static const char* const kKeys[] = {"MsgBoxTitle", "MsgBoxOK", "ErrVSTNoSupportFile", "ErrVSTIncNoSupportFile",
-                                        "ErrVSTCreateLib", "msgboxtitle", "MsgBoxTitle"};
+    static const char* const kKeys[] = {
+        "MsgBoxTitle",     "MsgBoxOK",    "ErrVSTNoSupportFile", "ErrVSTIncNoSupportFile",
+        "ErrVSTCreateLib", "msgboxtitle", "MsgBoxTitle"};
     std::string xml = "  <Culture";
     const char* lcid = OneOf(kLcids);
     if (lcid[0] != '\0') xml += std::string(" LCID=\"") + lcid + "\"";

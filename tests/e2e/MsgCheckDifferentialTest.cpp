@@ -33,9 +33,10 @@ struct CheckerRun {
 };
 
 // The checker with the environment a box of tellan gets in Sandbox::Run.
-CheckerRun RunChecker(const Sandbox& box, const std::vector<std::string>& args, const std::string& store,
-                      const std::string& lang) {
-  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=" + lang, "TELLAN_REGISTRY_FILE=" + store};
+CheckerRun RunChecker(const Sandbox& box, const std::vector<std::string>& args,
+                      const std::string& store, const std::string& lang) {
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=" + lang,
+                                  "TELLAN_REGISTRY_FILE=" + store};
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
@@ -93,7 +94,8 @@ Shown ShownByTellan(const Sandbox& box, const std::string& store, const std::str
   shown.title = none.boxes[0].title;
   shown.noSupportFile = none.boxes[0].text;
 
-  std::string some = box.WriteFile("some.txt", e2e::AcceptedPhoto(0) + "\n" + box.Path("gone.png") + "\n");
+  std::string some =
+      box.WriteFile("some.txt", e2e::AcceptedPhoto(0) + "\n" + box.Path("gone.png") + "\n");
   RunResult partly = box.Run(RunOptions({"fcc", some}, env));
   if (partly.boxes.size() != 1) throw std::runtime_error("no box: " + partly.terminal);
   shown.incNoSupportFile = partly.boxes[0].text;
@@ -107,8 +109,8 @@ Shown ShownByTellan(const Sandbox& box, const std::string& store, const std::str
   return shown;
 }
 
-void ExpectSameBoxes(const Sandbox& box, const std::vector<std::string>& files, const std::string& store,
-                     const std::string& lang) {
+void ExpectSameBoxes(const Sandbox& box, const std::vector<std::string>& files,
+                     const std::string& store, const std::string& lang) {
   std::vector<std::string> args = {"--json", "--locale", lang};
   args.insert(args.end(), files.begin(), files.end());
   CheckerRun checked = RunChecker(box, args, store, lang);
@@ -116,12 +118,17 @@ void ExpectSameBoxes(const Sandbox& box, const std::vector<std::string>& files, 
   ASSERT_LE(checked.status, 2) << checked.out;
   Shown shown = ShownByTellan(box, store, lang);
   EXPECT_EQ(expected::JsonText(checked.out, "box", "MsgBoxTitle"), shown.title) << checked.out;
-  EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTNoSupportFile"), shown.noSupportFile) << checked.out;
-  EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTIncNoSupportFile"), shown.incNoSupportFile) << checked.out;
-  EXPECT_EQ(expected::JsonText(checked.out, "createLibShown", "text"), shown.createLib) << checked.out;
+  EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTNoSupportFile"), shown.noSupportFile)
+      << checked.out;
+  EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTIncNoSupportFile"),
+            shown.incNoSupportFile)
+      << checked.out;
+  EXPECT_EQ(expected::JsonText(checked.out, "createLibShown", "text"), shown.createLib)
+      << checked.out;
 }
 
-const char* const kLocales[] = {"de_DE.UTF-8", "ja_JP.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8", "de_AT.UTF-8"};
+const char* const kLocales[] = {"de_DE.UTF-8", "ja_JP.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8",
+                                "de_AT.UTF-8"};
 
 TEST(MsgCheckDifferential, RandomFilesShowWhatTheCheckerSays) {
   for (unsigned seed = 1; seed <= 24; ++seed) {
@@ -131,8 +138,8 @@ TEST(MsgCheckDifferential, RandomFilesShowWhatTheCheckerSays) {
     box.WriteFile("product/msg/M.xml", random.File());
     // Now and then no neutral file at all.
     if (seed % 4 != 0) box.WriteFile("product/msg/N.xml", random.File());
-    std::string store =
-        box.WriteFile("settings.reg", expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
+    std::string store = box.WriteFile(
+        "settings.reg", expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
     ExpectSameBoxes(box, {}, store, kLocales[seed % (sizeof kLocales / sizeof kLocales[0])]);
   }
 }
@@ -144,9 +151,9 @@ TEST(MsgCheckDifferential, FixtureFilesShowWhatTheCheckerSays) {
     const char* lang;
   };
   const Row rows[] = {
-      {"lcid-decimal.xml", "de_DE.UTF-8"},   {"doctype.xml", "de_DE.UTF-8"},
-      {"key-absent.xml", "ja_JP.UTF-8"},     {"not-well-formed.xml", "ja_JP.UTF-8"},
-      {"lcid-duplicate.xml", "de_DE.UTF-8"}, {"key-empty.xml", "en_US.UTF-8"},
+      {"lcid-decimal.xml", "de_DE.UTF-8"},      {"doctype.xml", "de_DE.UTF-8"},
+      {"key-absent.xml", "ja_JP.UTF-8"},        {"not-well-formed.xml", "ja_JP.UTF-8"},
+      {"lcid-duplicate.xml", "de_DE.UTF-8"},    {"key-empty.xml", "en_US.UTF-8"},
       {"createlib-percent.xml", "en_US.UTF-8"}, {"neutral-overridden.xml", "fr_FR.UTF-8"},
       {"encoding.xml", "de_DE.UTF-8"},
   };
@@ -157,8 +164,8 @@ TEST(MsgCheckDifferential, FixtureFilesShowWhatTheCheckerSays) {
     // tellan finds them through the settings, the checker is given them.
     box.WriteFile("product/msg/M.xml", e2e::ReadFile(fixtures + "/" + row.fixture));
     box.WriteFile("product/msg/N.xml", e2e::ReadFile(fixtures + "/clean.xml"));
-    std::string store =
-        box.WriteFile("settings.reg", expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
+    std::string store = box.WriteFile(
+        "settings.reg", expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
     ExpectSameBoxes(box, {fixtures + "/" + row.fixture, fixtures + "/clean.xml"}, store, row.lang);
   }
 }

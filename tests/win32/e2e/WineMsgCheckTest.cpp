@@ -3,9 +3,8 @@
 // (UTF-8) are the texts tellan.exe's boxes show (in the ANSI code page), so
 // that the checker cannot drift from the Windows program either. The user is
 // the test process's own: Wine hands it on to both programs.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <string>
@@ -49,13 +48,14 @@ ConsoleRun RunChecker(const std::string& parameters) {
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
   PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                        nullptr, nullptr, &startup, &process);
+  const BOOL started = ::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
   ::CloseHandle(writeEnd);
   if (started) {
     char buffer[4096];
     DWORD got = 0;
-    while (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) run.out.append(buffer, got);
+    while (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+      run.out.append(buffer, got);
     ::WaitForSingleObject(process.hProcess, 60000);
     ::GetExitCodeProcess(process.hProcess, &run.exitCode);
     ::CloseHandle(process.hProcess);
@@ -88,13 +88,14 @@ void ExpectSameBoxes(const Sandbox& sandbox, const std::string& checkerFiles) {
   EXPECT_EQ(box->wideText, text("box", "ErrVSTNoSupportFile")) << checked.out;
 
   std::string accepted = WriteAcceptedPhoto(sandbox, 0);
-  RunResult partly =
-      sandbox.Run({"fcc", sandbox.WriteFile("some.txt", accepted + "\n" + sandbox.Path("gone.png") + "\n")});
+  RunResult partly = sandbox.Run(
+      {"fcc", sandbox.WriteFile("some.txt", accepted + "\n" + sandbox.Path("gone.png") + "\n")});
   box = OnlyBox(partly);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->wideText, text("box", "ErrVSTIncNoSupportFile")) << checked.out;
 
-  RunResult failed = sandbox.Run({"fcc", sandbox.WriteFile("one.txt", accepted + "\n")}, {{"VSLIB_CREATE_RESULT", "-5"}});
+  RunResult failed = sandbox.Run({"fcc", sandbox.WriteFile("one.txt", accepted + "\n")},
+                                 {{"VSLIB_CREATE_RESULT", "-5"}});
   box = OnlyBox(failed);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->wideText, text("createLibShown", "text")) << checked.out;
@@ -108,7 +109,8 @@ TEST(WineMsgCheck, RandomFilesShowWhatTheCheckerSays) {
     ::CreateDirectoryA(sandbox.Path("msg").c_str(), nullptr);
     sandbox.WriteFile("msg\\M.xml", random.File());
     if (seed % 4 != 0) sandbox.WriteFile("msg\\N.xml", random.File());
-    ImportedSettings settings(sandbox, expected::SettingsStoreText(sandbox.Dir(), "msg", "M.xml", "N.xml"));
+    ImportedSettings settings(sandbox,
+                              expected::SettingsStoreText(sandbox.Dir(), "msg", "M.xml", "N.xml"));
     ASSERT_EQ(settings.ImportResult(), 0);
     // No files: the checker finds them through the registry, as tellan.exe.
     ExpectSameBoxes(sandbox, "");
@@ -117,14 +119,16 @@ TEST(WineMsgCheck, RandomFilesShowWhatTheCheckerSays) {
 
 TEST(WineMsgCheck, FixtureFilesShowWhatTheCheckerSays) {
   const std::string fixtures = winrun::WindowsPathOf(TELLAN_MSGCHECK_FIXTURES);
-  for (const char* fixture : {"lcid-decimal.xml", "doctype.xml", "key-absent.xml", "not-well-formed.xml",
-                              "createlib-percent.xml", "encoding.xml"}) {
+  for (const char* fixture : {"lcid-decimal.xml", "doctype.xml", "key-absent.xml",
+                              "not-well-formed.xml", "createlib-percent.xml", "encoding.xml"}) {
     SCOPED_TRACE(fixture);
     Sandbox sandbox;
-    ImportedSettings settings(sandbox, expected::SettingsStoreText(fixtures, ".", fixture, "clean.xml"));
+    ImportedSettings settings(sandbox,
+                              expected::SettingsStoreText(fixtures, ".", fixture, "clean.xml"));
     ASSERT_EQ(settings.ImportResult(), 0);
     // The files given: the checker composes the neutral one's path itself.
-    ExpectSameBoxes(sandbox, " \"" + fixtures + "\\" + fixture + "\" \"" + fixtures + "\\clean.xml\"");
+    ExpectSameBoxes(sandbox,
+                    " \"" + fixtures + "\\" + fixture + "\" \"" + fixtures + "\\clean.xml\"");
   }
 }
 
