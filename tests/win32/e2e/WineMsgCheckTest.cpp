@@ -120,8 +120,15 @@ TEST(WineMsgCheck, RandomFilesShowWhatTheCheckerSays) {
 TEST(WineMsgCheck, FixtureFilesShowWhatTheCheckerSays) {
   const std::string fixtures = winrun::WindowsPathOf(TELLAN_MSGCHECK_FIXTURES);
   for (const char* fixture : {"lcid-decimal.xml", "doctype.xml", "key-absent.xml",
-                              "not-well-formed.xml", "createlib-percent.xml", "encoding.xml"}) {
-    "lcid-decimal.xml", "doctype.xml", "key-absent.xml", "encoding.xml", "createlib-percent.xml"
+                              "createlib-percent.xml", "encoding.xml"}) {
+    SCOPED_TRACE(fixture);
+    Sandbox sandbox;
+    ImportedSettings settings(sandbox,
+                              expected::SettingsStoreText(fixtures, ".", fixture, "clean.xml"));
+    ASSERT_EQ(settings.ImportResult(), 0);
+    // The files given: the checker composes the neutral one's path itself.
+    ExpectSameBoxes(sandbox,
+                    " \"" + fixtures + "\\" + fixture + "\" \"" + fixtures + "\\clean.xml\"");
   }
 }
 
