@@ -13,7 +13,7 @@ include(GNUInstallDirs)
 # Everything the install rules below take from the build, so that the
 # packages can be built without the test suites (tools/make-packages.sh).
 add_custom_target(tellan_installed)
-add_dependencies(tellan_installed tellan vslib)
+add_dependencies(tellan_installed tellan tellan_msgcheck vslib)
 
 set(tellan_packaging_dir ${PROJECT_SOURCE_DIR}/packaging)
 set(tellan_generated_dir ${PROJECT_BINARY_DIR}/packaging)
@@ -23,6 +23,8 @@ set(tellan_message_files
 
 if(WIN32)
   install(TARGETS tellan RUNTIME DESTINATION .)
+  # The translators' checker of the message files, a console program.
+  install(TARGETS tellan_msgcheck RUNTIME DESTINATION .)
   install(TARGETS vslib RUNTIME DESTINATION VSLIB LIBRARY DESTINATION VSLIB)
   install(FILES ${tellan_message_files} DESTINATION messages)
   # Opened by Notepad and regedit on the target machine: CR LF line ends.
@@ -41,8 +43,10 @@ endif()
 set(tellan_private_libdir ${CMAKE_INSTALL_LIBDIR}/tellan)
 file(RELATIVE_PATH tellan_bin_to_lib
   /${CMAKE_INSTALL_BINDIR} /${tellan_private_libdir})
-set_target_properties(tellan PROPERTIES INSTALL_RPATH "$ORIGIN/${tellan_bin_to_lib}")
+set_target_properties(tellan tellan_msgcheck PROPERTIES INSTALL_RPATH "$ORIGIN/${tellan_bin_to_lib}")
 install(TARGETS tellan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The translators' checker reads the message files with the same module.
+install(TARGETS tellan_msgcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS vslib LIBRARY DESTINATION ${tellan_private_libdir})
 # The message-file module, loaded by the program when it reads a message file.
 install(TARGETS tellan_message_file_module LIBRARY DESTINATION ${tellan_private_libdir})
@@ -61,17 +65,22 @@ install(FILES ${tellan_generated_dir}/registry.reg DESTINATION ${CMAKE_INSTALL_F
 # Manual page and package documentation, compressed as Debian keeps them
 # (-n: no name or time stamp, so that a rebuild gives the same bytes).
 configure_file(${tellan_packaging_dir}/tellan.1.in ${tellan_generated_dir}/tellan.1 @ONLY)
+configure_file(${tellan_packaging_dir}/tellan-msgcheck.1.in ${tellan_generated_dir}/tellan-msgcheck.1 @ONLY)
 configure_file(${tellan_packaging_dir}/changelog.in ${tellan_generated_dir}/changelog @ONLY)
 find_program(TELLAN_GZIP gzip REQUIRED)
 add_custom_command(
-  OUTPUT ${tellan_generated_dir}/tellan.1.gz ${tellan_generated_dir}/changelog.gz
-  COMMAND ${TELLAN_GZIP} -9nkf tellan.1 changelog
-  DEPENDS ${tellan_generated_dir}/tellan.1 ${tellan_generated_dir}/changelog
+  OUTPUT ${tellan_generated_dir}/tellan.1.gz ${tellan_generated_dir}/tellan-msgcheck.1.gz
+         ${tellan_generated_dir}/changelog.gz
+  COMMAND ${TELLAN_GZIP} -9nkf tellan.1 tellan-msgcheck.1 changelog
+  DEPENDS ${tellan_generated_dir}/tellan.1 ${tellan_generated_dir}/tellan-msgcheck.1
+          ${tellan_generated_dir}/changelog
   WORKING_DIRECTORY ${tellan_generated_dir}
-  COMMENT "Compressing the manual page and the changelog")
+  COMMENT "Compressing the manual pages and the changelog")
 add_custom_target(tellan_documents ALL
-  DEPENDS ${tellan_generated_dir}/tellan.1.gz ${tellan_generated_dir}/changelog.gz)
+  DEPENDS ${tellan_generated_dir}/tellan.1.gz ${tellan_generated_dir}/tellan-msgcheck.1.gz
+          ${tellan_generated_dir}/changelog.gz)
 add_dependencies(tellan_installed tellan_documents)
-install(FILES ${tellan_generated_dir}/tellan.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${tellan_generated_dir}/tellan.1.gz ${tellan_generated_dir}/tellan-msgcheck.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${tellan_packaging_dir}/copyright ${tellan_generated_dir}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tellan)

@@ -43,7 +43,11 @@ std::string FormatOneConversion(const std::string& conversion, const std::string
 
 }  // namespace
 
-std::string FormatWithOneString(const std::string& text, const std::string& argument) {
+std::string FormatWithOneString(const std::string& text, const std::string& argument,
+                                CodeFormatUse* use) {
+  CodeFormatUse unused;
+  if (use == nullptr) use = &unused;
+  *use = CodeFormatUse();
   std::string out;
   bool argumentUsed = false;
   std::size_t i = 0;
@@ -63,12 +67,14 @@ std::string FormatWithOneString(const std::string& text, const std::string& argu
     if (length != 0) {
       // The conversion's width and precision are digits we checked, so the
       // format holds exactly one conversion that reads exactly our string.
-      out += FormatOneConversion(text.substr(i, length), argument);
+      use->conversion = text.substr(i, length);
+      out += FormatOneConversion(use->conversion, argument);
       argumentUsed = true;
       i += length;
       continue;
     }
     out.push_back('%');
+    ++use->percentsAsWritten;
     ++i;
   }
   return out;

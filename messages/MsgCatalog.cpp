@@ -6,13 +6,12 @@
 #include "messages/MsgCatalog.h"
 
 #include "messages/BuiltInMessages.h"
+#include "messages/MsgCatalogReport.h"
 #include "messages/RegSettings.h"
 #include "platform/AsciiCase.h"
 #include "platform/Services.h"
 
 namespace {
-
-const char16_t kCultureTag[] = u"Culture";
 
 // The message list of a culture whose child nodes the parser does not
 // deliver: the culture still counts, with no messages.
@@ -38,6 +37,12 @@ bool EqualsIgnoringCase(const CString& text, const char* expected) {
   return i == text.size();
 }
 
+bool LoadReported(platform::XmlDocument& document, LPCSTR pszPath, CMsgCatalogReport* report) {
+  const bool read = document.Load(pszPath);
+  if (report != nullptr) report->FileRead(pszPath, read ? TRUE : FALSE, document.LastError());
+  return read;
+}
+
 }  // namespace
 
 CMsgCatalog::CMsgCatalog() { m_szPath[0] = '\0'; }
@@ -51,27 +56,33 @@ int CMsgCatalog::Load(LPCSTR pszPath) {
 
   DocumentPtr document = LoadDocument(pszPath);
   if (!document) {
-    FillFromBuiltIn();
+    FillWhollyFromBuiltIn();
     return 0;
   }
   NodeListPtr messages = SelectCulture(*document);
   if (!messages) {
-    FillFromBuiltIn();
+    FillWhollyFromBuiltIn();
     return 0;
   }
+  CopyMessages(*messages);
+  return 0;
+}
 
-  const long count = messages->Length();
+void CMsgCatalog::CopyMessages(const platform::XmlNodeList& messages) {
+  const long count = messages.Length();
   for (long i = 0; i < count; ++i) {
-    std::unique_ptr<platform::XmlNode> message = messages->Item(i);
+    std::unique_ptr<platform::XmlNode> message = messages.Item(i);
     if (!message) continue;
     CString key = platform::NarrowFromWide(message->NodeName());
     CString text = platform::NarrowFromWide(message->TextContent());
+    CMsgCatalogReport::Origin origin = CMsgCatalogReport::Origin::kCulture;
     if (text.empty()) {
       // An empty message asks for the built-in text; a key outside the
       // table keeps its empty text.
-      GetBuiltInText(key.c_str(), text);
+      if (GetBuiltInText(key.c_str(), text)) origin = CMsgCatalogReport::Origin::kBuiltInForEmpty;
     }
     SetText(key.c_str(), text.c_str());
+    if (m_pReport != nullptr) m_pReport->TextSet(key.c_str(), origin);
   }
 
   ForEachBuiltInMessage([this](const BuiltInMessage& row) {
@@ -80,8 +91,18 @@ int CMsgCatalog::Load(LPCSTR pszPath) {
     CString text;
     GetBuiltInText(row.key, text);
     SetText(row.key, text.c_str());
+    if (m_pReport != nullptr) {
+      m_pReport->TextSet(row.key, CMsgCatalogReport::Origin::kBuiltInForAbsent);
+    }
   });
-  return 0;
+}
+
+void CMsgCatalog::FillWhollyFromBuiltIn() {
+  FillFromBuiltIn();
+  if (m_pReport == nullptr) return;
+  ForEachBuiltInMessage([this](const BuiltInMessage& row) {
+    m_pReport->TextSet(row.key, CMsgCatalogReport::Origin::kBuiltInWhole);
+  });
 }
 
 CMsgCatalog::DocumentPtr CMsgCatalog::LoadDocument(LPCSTR pszPath) {
@@ -90,9 +111,9 @@ CMsgCatalog::DocumentPtr CMsgCatalog::LoadDocument(LPCSTR pszPath) {
   DocumentPtr document = parser->CreateDocument();
   if (!document) return nullptr;
   document->SetAsync(false);
-  if (document->Load(pszPath)) return document;
+  if (LoadReported(*document, pszPath, m_pReport)) return document;
   // Whatever failed, even the neutral message file itself: it is tried (again) by contract.
-  if (document->Load(GetMessageFilePath(TRUE))) return document;
+  if (LoadReported(*document, GetMessageFilePath(TRUE), m_pReport)) return document;
   return nullptr;
 }
 
@@ -104,16 +125,28 @@ CMsgCatalog::NodeListPtr CMsgCatalog::SelectCulture(platform::XmlDocument& docum
   // Only the chosen culture's messages are listed: a file may hold
   // thousands of cultures.
   std::unique_ptr<platform::XmlNode> neutralCandidate;
+  long neutralIndex = -1;
   const long count = cultures->Length();
   for (long i = 0; i < count; ++i) {
     std::unique_ptr<platform::XmlNode> culture = cultures->Item(i);
     if (!culture) continue;
     CString lcid = platform::NarrowFromWide(GetAttributeText(*culture, "LCID"));
-    if (ParseLCID(lcid) == userLCID) return MessagesOf(*culture);
+    if (ParseLCID(lcid) == userLCID) {
+      if (m_pReport != nullptr) m_pReport->CultureChosen(CMsgCatalogReport::Choice::kUserLCID, i);
+      return MessagesOf(*culture);
+    }
     CString neutral = platform::NarrowFromWide(GetAttributeText(*culture, "Neutral"));
-    if (EqualsIgnoringCase(neutral, "true")) neutralCandidate = std::move(culture);
+    if (IsNeutralMark(neutral)) {
+      neutralCandidate = std::move(culture);
+      neutralIndex = i;
+    }
   }
-  if (neutralCandidate) return MessagesOf(*neutralCandidate);
+  if (neutralCandidate) {
+    if (m_pReport != nullptr) {
+      m_pReport->CultureChosen(CMsgCatalogReport::Choice::kNeutralMark, neutralIndex);
+    }
+    return MessagesOf(*neutralCandidate);
+  }
   return GetNeutralFileCulture();
 }
 
@@ -125,6 +158,9 @@ CMsgCatalog::NodeListPtr CMsgCatalog::GetNeutralFileCulture() {
   if (!cultures || cultures->Length() <= 0) return nullptr;
   std::unique_ptr<platform::XmlNode> first = cultures->Item(0);
   if (!first) return nullptr;
+  if (m_pReport != nullptr) {
+    m_pReport->CultureChosen(CMsgCatalogReport::Choice::kNeutralFileFirst, 0);
+  }
   // The list keeps the document alive after this one goes.
   return MessagesOf(*first);
 }
@@ -140,6 +176,10 @@ std::u16string CMsgCatalog::GetAttributeText(const platform::XmlNode& node, LPCS
   std::u16string value;
   if (node.GetAttribute(name, &value)) text = value;
   return text;
+}
+
+BOOL CMsgCatalog::IsNeutralMark(const CString& strNeutral) {
+  return EqualsIgnoringCase(strNeutral, "true") ? TRUE : FALSE;
 }
 
 std::uint32_t CMsgCatalog::ParseLCID(const CString& strLCID) {

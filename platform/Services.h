@@ -98,6 +98,26 @@ class XmlNodeList {
   virtual std::unique_ptr<XmlNode> Item(long index) const = 0;
 };
 
+// Why a document's last load failed. The program never asks: every failure
+// falls back the same way. The checker of message files tells translators.
+struct XmlLoadError {
+  enum class Reason {
+    kNone,               // the load succeeded
+    kUnknown,            // the parser cannot say
+    kMissing,            // no file at the path
+    kNotAFile,           // a folder, device or pipe
+    kTooLarge,           // above kMaxMessageFileBytes
+    kDocumentType,       // a document type declaration
+    kTooManyAttributes,  // a start tag above kMaxAttributesPerStartTag
+    kEncoding,           // an encoding the parser does not take, or bytes not in it
+    kNotWellFormed,
+  };
+  Reason reason = Reason::kUnknown;
+  long line = 0;  // 1-based where the parser gives a place, else 0
+  long column = 0;
+  std::u16string detail;  // the parser's own words, where it has any
+};
+
 class XmlDocument {
  public:
   virtual ~XmlDocument() = default;
@@ -107,6 +127,8 @@ class XmlDocument {
   virtual bool Load(const char* path) = 0;
   // Null when the parser fails to produce the list.
   virtual std::unique_ptr<XmlNodeList> GetElementsByTagName(const std::u16string& name) = 0;
+  // Why the last Load failed; a parser that keeps no reason cannot say.
+  virtual XmlLoadError LastError() const { return XmlLoadError(); }
 };
 
 class XmlApi {

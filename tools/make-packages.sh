@@ -149,6 +149,7 @@ rm -rf "$root/build-win32/zip"
 cmake --install "$root/build-win32" --prefix "$stage" >/dev/null
 if ((signing)); then
   sign "$stage/tellan.exe" "TELLAN $version"
+  sign "$stage/tellan-msgcheck.exe" "TELLAN message-file checker $version"
   sign "$stage/VSLIB/VSLIB.dll" "VSLIB stand-in of TELLAN $version"
 fi
 python3 tools/make-zip.py "$stage" "$dist/$top.zip"

@@ -111,6 +111,15 @@ class ModuleDocument : public XmlDocument {
     return WrapList(MessageFileModule()->getElementsByTagName(m_document, name.data(), name.size()));
   }
 
+  XmlLoadError LastError() const override {
+    XmlLoadError error;
+    TextSink detail;
+    error.reason = static_cast<XmlLoadError::Reason>(
+        MessageFileModule()->lastError(m_document, &error.line, &error.column, TextSink::Append, &detail));
+    error.detail = detail.Take();
+    return error;
+  }
+
  private:
   TellanXmlDocument* m_document;
 };

@@ -218,21 +218,50 @@ std::vector<ComPtr<IXMLDOMNode>> ElementsNamed(IXMLDOMNode* root, const std::u16
   return found;
 }
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
+// Why a file that could not be opened was not: asked only once it failed.
+XmlLoadError::Reason WhyNotOpened(const char* path, DWORD error) {
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+      error == ERROR_INVALID_NAME) {
+    return XmlLoadError::Reason::kMissing;
+  }
+  DWORD attributes = ::GetFileAttributesA(path);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return XmlLoadError::Reason::kNotAFile;
+  }
+  return XmlLoadError::Reason::kUnknown;
+}
+
+// The whole file, or the reason it could not be had.
+XmlLoadError::Reason ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
   HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = false;
+  if (file == INVALID_HANDLE_VALUE) return WhyNotOpened(path, ::GetLastError());
+  XmlLoadError::Reason reason = XmlLoadError::Reason::kUnknown;
   LARGE_INTEGER size;
-  if (::GetFileType(file) == FILE_TYPE_DISK && ::GetFileSizeEx(file, &size) && size.QuadPart > 0 &&
-      static_cast<std::uint64_t>(size.QuadPart) <= kMaxMessageFileBytes) {
+  if (::GetFileType(file) != FILE_TYPE_DISK) {
+    reason = XmlLoadError::Reason::kNotAFile;
+  } else if (!::GetFileSizeEx(file, &size)) {
+    reason = XmlLoadError::Reason::kUnknown;
+  } else if (size.QuadPart <= 0) {
+    reason = XmlLoadError::Reason::kNotWellFormed;  // an empty file holds no document
+  } else if (static_cast<std::uint64_t>(size.QuadPart) > kMaxMessageFileBytes) {
+    reason = XmlLoadError::Reason::kTooLarge;
+  } else {
     bytes->resize(static_cast<std::size_t>(size.QuadPart));
     DWORD got = 0;
-    ok = ::ReadFile(file, bytes->data(), static_cast<DWORD>(bytes->size()), &got, nullptr) &&
-         got == bytes->size();
+    if (::ReadFile(file, bytes->data(), static_cast<DWORD>(bytes->size()), &got, nullptr) &&
+        got == bytes->size()) {
+      reason = XmlLoadError::Reason::kNone;
+    }
   }
   ::CloseHandle(file);
-  return ok;
+  return reason;
+}
+
+// MSXML's codes for an encoding it does not support or cannot switch to.
+bool IsEncodingError(long code) {
+  const auto unsignedCode = static_cast<unsigned long>(code);
+  return unsignedCode == 0xC00CE56EUL || unsignedCode == 0xC00CE56FUL;
 }
 
 class MsxmlDocument : public XmlDocument {
@@ -242,9 +271,14 @@ class MsxmlDocument : public XmlDocument {
   void SetAsync(bool async) override { m_document->put_async(async ? VARIANT_TRUE : VARIANT_FALSE); }
 
   bool Load(const char* path) override {
+    m_lastError = XmlLoadError();
+    m_lastError.reason = XmlLoadError::Reason::kMissing;
     m_loaded = path != nullptr && LoadFile(path);
+    if (m_loaded) m_lastError.reason = XmlLoadError::Reason::kNone;
     return m_loaded;
   }
+
+  XmlLoadError LastError() const override { return m_lastError; }
 
   // Matched against the name as written, prefix included, by a walk of the
   // tree: components differ in how they match a prefixed name.
@@ -272,11 +306,19 @@ class MsxmlDocument : public XmlDocument {
     // A start tag with more attributes than any message needs is refused
     // too, as on every system.
     StartTagScanner scanner;
-    if (!ReadWholeFile(path, &bytes) || DeclaresDocumentType(bytes.data(), bytes.size()) ||
-        !scanner.Accept(bytes.data(), bytes.size())) {
+    m_lastError.reason = ReadWholeFile(path, &bytes);
+    if (m_lastError.reason == XmlLoadError::Reason::kNone) {
+      if (DeclaresDocumentType(bytes.data(), bytes.size())) {
+        m_lastError.reason = XmlLoadError::Reason::kDocumentType;
+      } else if (!scanner.Accept(bytes.data(), bytes.size())) {
+        m_lastError.reason = XmlLoadError::Reason::kTooManyAttributes;
+      }
+    }
+    if (m_lastError.reason != XmlLoadError::Reason::kNone) {
       ClearDocument();
       return false;
     }
+    m_lastError.reason = XmlLoadError::Reason::kUnknown;
     SAFEARRAY* array = ::SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
     if (array == nullptr) return false;
     void* data = nullptr;
@@ -293,11 +335,39 @@ class MsxmlDocument : public XmlDocument {
     VARIANT_BOOL ok = VARIANT_FALSE;
     HRESULT hr = m_document->load(source, &ok);
     ::VariantClear(&source);
-    if (hr != S_OK || ok != VARIANT_TRUE || !Acceptable()) {
+    if (hr != S_OK || ok != VARIANT_TRUE) {
+      KeepParseError();
+      ClearDocument();
+      return false;
+    }
+    if (!Acceptable()) {
+      m_lastError.reason = XmlLoadError::Reason::kDocumentType;
       ClearDocument();
       return false;
     }
     return true;
+  }
+
+  // What the component says of a failed parse, before the next load
+  // replaces it.
+  void KeepParseError() {
+    ComPtr<IXMLDOMParseError> error;
+    if (m_document->get_parseError(error.Out()) != S_OK || !error) return;
+    long code = 0;
+    error->get_errorCode(&code);
+    m_lastError.reason =
+        IsEncodingError(code) ? XmlLoadError::Reason::kEncoding : XmlLoadError::Reason::kNotWellFormed;
+    error->get_line(&m_lastError.line);
+    error->get_linepos(&m_lastError.column);
+    Bstr reason;
+    if (error->get_reason(reason.Out()) == S_OK) {
+      m_lastError.detail = reason.Text();
+      while (!m_lastError.detail.empty() &&
+             (m_lastError.detail.back() == u'\n' || m_lastError.detail.back() == u'\r' ||
+              m_lastError.detail.back() == u' ')) {
+        m_lastError.detail.pop_back();
+      }
+    }
   }
 
   bool Acceptable() {
@@ -313,6 +383,7 @@ class MsxmlDocument : public XmlDocument {
   }
 
   bool m_loaded = false;
+  XmlLoadError m_lastError;
   ComPtr<IXMLDOMDocument2> m_document;
 };
 

@@ -21,6 +21,8 @@ class RecordingDocument : public platform::XmlDocument {
     return m_real->GetElementsByTagName(name);
   }
 
+  platform::XmlLoadError LastError() const override { return m_real->LastError(); }
+
  private:
   std::unique_ptr<platform::XmlDocument> m_real;
   FakeXml& m_owner;

@@ -65,10 +65,12 @@ done
 
 expected_files="etc/tellan/registry.reg
 usr/bin/tellan
+usr/bin/tellan-msgcheck
 usr/lib/$multiarch/tellan/libVSLIB.so
 usr/lib/$multiarch/tellan/tellan-xml.so
 usr/share/doc/tellan/changelog.gz
 usr/share/doc/tellan/copyright
+usr/share/man/man1/tellan-msgcheck.1.gz
 usr/share/man/man1/tellan.1.gz
 usr/share/tellan/messages/messages-neutral.xml
 usr/share/tellan/messages/messages.xml"
@@ -88,11 +90,20 @@ for text in "TELLAN $version" "/etc/tellan/registry.reg" TELLAN_REGISTRY_FILE LC
 done
 
 echo "== Hardening of the packaged binaries"
-for binary in "$work/deb/usr/bin/tellan" "$work/deb/usr/lib/$multiarch/tellan/"*.so; do
+for binary in "$work/deb/usr/bin/"* "$work/deb/usr/lib/$multiarch/tellan/"*.so; do
   report=$(hardening-check "$binary" 2>&1)
   missing=$(grep -E '^ (Stack protected|Read-only relocations|Immediate binding):' <<<"$report" | grep -v ': yes' || true)
   [[ -z $missing ]] && pass "hardening-check $(basename "$binary"): stack protector, RELRO, BIND_NOW" ||
     fail "hardening-check $(basename "$binary"):"$'\n'"$missing"
+done
+
+checker_page=$work/deb/usr/share/man/man1/tellan-msgcheck.1.gz
+warnings=$(MANWIDTH=80 man --warnings -l "$checker_page" 2>&1 >/dev/null)
+[[ -z $warnings ]] && pass "man -l renders tellan-msgcheck.1 without warnings" || fail "man warnings: $warnings"
+rendered=$(MANWIDTH=200 man -l "$checker_page" 2>/dev/null | col -b)
+for text in "TELLAN $version" "/etc/tellan/registry.reg" TELLAN_REGISTRY_FILE --lcid --locale --json \
+  "EXIT STATUS" lcid-unassigned; do
+  [[ $rendered == *"$text"* ]] || fail "the checker's manual page does not mention $text"
 done
 
 echo "== Installed from the package"
@@ -139,9 +150,17 @@ EOF
     pass "the installed library started the job" || fail "no job: $(cat "$run/stdout")"
   [[ ! -e $list ]] || fail "the photo list was not deleted"
 
+  # The installed checker reads the installed files through the installed
+  # settings store and module: the shipped files have no finding.
+  checked=$(env -i PATH=/usr/bin:/bin tellan-msgcheck --lcid 0407 --json)
+  status=$?
+  [[ $status == 0 && $checked == *'"choice":"user-lcid"'* && $checked == *'/usr/share/tellan/messages/messages.xml'* ]] &&
+    pass "the installed tellan-msgcheck finds nothing in the installed files" ||
+    fail "tellan-msgcheck: status $status: $checked"
+
   if purge; then
     installed_here=0
-    left=$(ls -d /usr/bin/tellan /etc/tellan /usr/share/tellan /usr/share/doc/tellan \
+    left=$(ls -d /usr/bin/tellan /usr/bin/tellan-msgcheck /etc/tellan /usr/share/tellan /usr/share/doc/tellan \
       /usr/share/man/man1/tellan.1.gz "/usr/lib/$multiarch/tellan" 2>/dev/null)
     state=$(dpkg-query -W -f='${db:Status-Status}' tellan 2>/dev/null)
     [[ -z $left && ( -z $state || $state == not-installed ) ]] && pass "purged, nothing left" ||
@@ -158,6 +177,7 @@ expected_entries="$top/README.txt
 $top/VSLIB/VSLIB.dll
 $top/messages/messages-neutral.xml
 $top/messages/messages.xml
+$top/tellan-msgcheck.exe
 $top/tellan.exe
 $top/vistello.reg"
 entries=$(cmake -E tar tf "$zip" | sorted_files)
@@ -172,6 +192,8 @@ for file in messages.xml messages-neutral.xml; do
 done
 sh "$root/tests/win32/check-program.sh" i686-w64-mingw32-objdump "$unpacked/tellan.exe" pe32 \
   i686-w64-mingw32-windres || fail "tellan.exe is not the shipping program"
+sh "$root/tests/win32/check-msgcheck.sh" i686-w64-mingw32-objdump "$unpacked/tellan-msgcheck.exe" pe32 \
+  i686-w64-mingw32-windres || fail "tellan-msgcheck.exe is not the console checker"
 vslib_headers=$(i686-w64-mingw32-objdump -p "$unpacked/VSLIB/VSLIB.dll" 2>&1)
 grep -Eq '^Magic[[:space:]]+010b' <<<"$vslib_headers" && grep -q 'VSLibSetMode' <<<"$vslib_headers" &&
   pass "VSLIB/VSLIB.dll is the 32-bit stand-in" || fail "VSLIB/VSLIB.dll is not the 32-bit stand-in"

@@ -6,7 +6,7 @@
 #   password without a certificate, a time-stamp server that does not
 #   answer) stops the script with its message and leaves no zip and no
 #   SHA256SUMS, not even those of an earlier run;
-# - a signed build: tellan.exe and VSLIB.dll in the zip carry SHA-256
+# - a signed build: tellan.exe, tellan-msgcheck.exe and VSLIB.dll in the zip carry SHA-256
 #   signatures that osslsigncode verifies against that certificate (and not
 #   against another one), and SHA256SUMS holds the signed zip's sum;
 # - the signed tellan.exe runs under 32-bit Wine (a WOW64 process) with the
@@ -104,7 +104,7 @@ grep -E '^signed ' "$work/signed.log"
 mkdir -p "$work/zip"
 (cd "$work/zip" && cmake -E tar xf "$signed/$top.zip")
 unpacked=$work/zip/$top
-for file in tellan.exe VSLIB/VSLIB.dll; do
+for file in tellan.exe tellan-msgcheck.exe VSLIB/VSLIB.dll; do
   if osslsigncode verify -in "$unpacked/$file" -CAfile "$work/signer.pem" >"$work/verify.log" 2>&1 &&
     grep -q 'Signature verification: ok' "$work/verify.log" &&
     grep -Eq 'Message digest algorithm *: SHA256' "$work/verify.log" &&
@@ -123,7 +123,7 @@ done
 # signed release).
 digest() { osslsigncode verify -in "$1" 2>/dev/null | sed -n 's/^Current message digest *: *\([0-9A-F]*\).*/\1/p'; }
 openssl pkcs12 -export -inkey "$work/stranger.key" -in "$work/stranger.pem" -passout pass: -out "$work/stranger.p12"
-for file in tellan.exe VSLIB/VSLIB.dll; do
+for file in tellan.exe tellan-msgcheck.exe VSLIB/VSLIB.dll; do
   name=$(basename "$file")
   osslsigncode sign -pkcs12 "$work/stranger.p12" -pass "" -h sha256 -in "$root/build-win32/bin/$name" \
     -out "$work/other-$name" >/dev/null 2>&1

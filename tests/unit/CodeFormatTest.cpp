@@ -36,4 +36,24 @@ TEST(FormatWithOneString, OnlyTheFirstStringConversionReadsTheCode) {
   for (const FormatCase& c : cases) EXPECT_EQ(FormatWithOneString(c.text, "-5"), c.expected) << c.text;
 }
 
+// What the checker of message files is told of a format's use.
+TEST(FormatWithOneString, TellsWhichConversionTookTheCodeAndWhichPercentsStayed) {
+  struct UseCase {
+    std::string text;
+    std::string conversion;
+    std::size_t percentsAsWritten;
+  };
+  const UseCase cases[] = {
+      {"An error (%s) has occurred.", "%s", 0},  {"no code", "", 0},       {"100%% sure", "", 0},
+      {"%s and %s", "%s", 1},                    {"%d: %5s", "%5s", 1},    {"trailing %", "", 1},
+      {"%.0s", "%.0s", 0},
+  };
+  for (const UseCase& c : cases) {
+    CodeFormatUse use;
+    FormatWithOneString(c.text, "-5", &use);
+    EXPECT_EQ(use.conversion, c.conversion) << c.text;
+    EXPECT_EQ(use.percentsAsWritten, c.percentsAsWritten) << c.text;
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "fakes/FakeSettings.h"
 #include "fakes/FakeXml.h"
 #include "messages/MsgCatalog.h"
+#include "messages/MsgCatalogReport.h"
 
 namespace {
 
@@ -135,6 +137,91 @@ TEST_F(MessageFileTest, ChoosesFirstMatchElseLastNeutralElseTheNeutralFile) {
     EXPECT_EQ(catalog.Load(nullptr), 0);
     EXPECT_EQ(catalog.GetText("MsgBoxTitle"), c.title) << c.what;
   }
+}
+
+// What a report hears of a load: each file given to the reader and why it
+// was not read, the chosen culture, and where each key's text came from.
+class RecordedDecisions : public CMsgCatalogReport {
+ public:
+  void FileRead(LPCSTR pszPath, BOOL bRead, const platform::XmlLoadError& error) override {
+    std::string path = pszPath != nullptr ? pszPath : "";
+    files.push_back(path.substr(path.find_last_of('\\') + 1) + (bRead ? " read" : " not read"));
+    reasons.push_back(error.reason);
+  }
+  void CultureChosen(Choice choice, long nIndex) override {
+    chosen = choice;
+    index = nIndex;
+  }
+  void TextSet(LPCSTR pszKey, Origin origin) override { origins[pszKey] = origin; }
+
+  std::vector<std::string> files;
+  std::vector<platform::XmlLoadError::Reason> reasons;
+  Choice chosen = Choice::kUserLCID;
+  long index = -1;
+  std::map<std::string, Origin> origins;
+};
+
+TEST_F(MessageFileTest, AReportHearsTheDecisionsAndChangesNoText) {
+  using Choice = CMsgCatalogReport::Choice;
+  using Origin = CMsgCatalogReport::Origin;
+  using Reason = platform::XmlLoadError::Reason;
+  WriteNeutralFile(Document(Culture("LCID=\"0407\"", Title("neutral file"))));
+  struct Case {
+    const char* what;
+    std::string messageFile;  // empty: none
+    std::vector<std::string> files;
+    std::vector<Reason> reasons;
+    Choice chosen;
+    long index;
+  };
+  const Case cases[] = {
+      {"the user's culture", Document(Culture("LCID=\"0409\"", "") + Culture("LCID=\"0411\"", Title("A"))),
+       {"M.xml read"}, {Reason::kNone}, Choice::kUserLCID, 1},
+      {"the last marked", Document(Culture("Neutral=\"true\"", "") + Culture("Neutral=\"true\"", Title("B")) +
+                                   Culture("LCID=\"0407\"", "")),
+       {"M.xml read"}, {Reason::kNone}, Choice::kNeutralMark, 1},
+      {"the neutral file's first", Document(Culture("LCID=\"0407\"", "")),
+       {"M.xml read", "N.xml read"}, {Reason::kNone, Reason::kNone}, Choice::kNeutralFileFirst, 0},
+      {"a missing file", "", {"M.xml not read", "N.xml read", "N.xml read"},
+       {Reason::kMissing, Reason::kNone, Reason::kNone}, Choice::kNeutralFileFirst, 0},
+      {"a document type", "<!DOCTYPE Messages>" + Document(Culture("LCID=\"0411\"", Title("A"))).substr(39),
+       {"M.xml not read", "N.xml read", "N.xml read"},
+       {Reason::kDocumentType, Reason::kNone, Reason::kNone}, Choice::kNeutralFileFirst, 0},
+  };
+  settings.locale.lcid = 0x0411;
+  for (const Case& c : cases) {
+    fs::remove(m_folder / "Msg" / "M.xml");
+    if (!c.messageFile.empty()) WriteMessageFile(c.messageFile);
+    CMsgCatalog plain;
+    plain.Load(nullptr);
+    CMsgCatalog reported;
+    RecordedDecisions decisions;
+    reported.SetReport(&decisions);
+    reported.Load(nullptr);
+    for (const char* key : kBuiltInKeys) EXPECT_EQ(reported.GetText(key), plain.GetText(key)) << c.what << key;
+    EXPECT_EQ(decisions.files, c.files) << c.what;
+    EXPECT_EQ(decisions.reasons, c.reasons) << c.what;
+    EXPECT_EQ(decisions.chosen, c.chosen) << c.what;
+    EXPECT_EQ(decisions.index, c.index) << c.what;
+  }
+
+  // Origins: a text of the culture, an empty element, an absent one; and
+  // every key built in when nothing can be read.
+  WriteMessageFile(Document(Culture("LCID=\"0411\"", Title("A") + "<MsgBoxOK></MsgBoxOK>")));
+  CMsgCatalog catalog;
+  RecordedDecisions decisions;
+  catalog.SetReport(&decisions);
+  catalog.Load(nullptr);
+  EXPECT_EQ(decisions.origins["MsgBoxTitle"], Origin::kCulture);
+  EXPECT_EQ(decisions.origins["MsgBoxOK"], Origin::kBuiltInForEmpty);
+  EXPECT_EQ(decisions.origins["ErrVSTCreateLib"], Origin::kBuiltInForAbsent);
+  fs::remove(m_folder / "Msg" / "N.xml");
+  CMsgCatalog builtIn;
+  RecordedDecisions whole;
+  builtIn.SetReport(&whole);
+  builtIn.Load((m_folder / "none.xml").string().c_str());
+  ASSERT_EQ(whole.origins.size(), 5u);
+  for (const auto& origin : whole.origins) EXPECT_EQ(origin.second, Origin::kBuiltInWhole) << origin.first;
 }
 
 TEST_F(MessageFileTest, ParseLCIDReadsOneHexDigitPerCharacter) {

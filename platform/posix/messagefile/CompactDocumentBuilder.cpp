@@ -172,7 +172,17 @@ void OnProcessingInstruction(void* context, const xmlChar*, const xmlChar* data)
 }
 
 void RecordError(void* context, xmlErrorPtr error) {
-  if (error != nullptr && error->level >= XML_ERR_ERROR) BuilderOf(context).error = true;
+  if (error == nullptr || error->level < XML_ERR_ERROR) return;
+  Guarded(context, [error](CompactDocumentBuilder& builder) {
+    if (!builder.error) {
+      builder.firstError.domain = error->domain;
+      builder.firstError.code = error->code;
+      builder.firstError.line = error->line;
+      builder.firstError.column = error->int2;
+      builder.firstError.message = TextOrEmpty(reinterpret_cast<const xmlChar*>(error->message));
+    }
+    builder.error = true;
+  });
 }
 
 }  // namespace

@@ -24,6 +24,14 @@ class CompactDocumentBuilder {
 
   bool refused = false;  // a document type declaration was met
   bool error = false;    // an error, fatal or not, was reported
+  // The first error reported, as libxml2 gave it: why the file was not read.
+  struct FirstError {
+    int domain = 0;
+    int code = 0;
+    long line = 0;
+    long column = 0;
+    std::string message;
+  } firstError;
 
   std::shared_ptr<CompactDocument> Take() { return std::move(m_document); }
 

@@ -4,9 +4,11 @@
 // type declaration would allow.
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
@@ -64,6 +66,7 @@ class ReadAhead {
       // A file beyond the bound reads as one that cannot be read.
       if (!self->m_scanner.Accept(reinterpret_cast<const unsigned char*>(self->m_piece.get()),
                                   static_cast<std::size_t>(got))) {
+        self->m_refused = true;
         return -1;
       }
       self->m_pos = 0;
@@ -79,30 +82,81 @@ class ReadAhead {
   // xmlInputCloseCallback: the descriptor is closed by its owner.
   static int Close(void*) { return 0; }
 
+  // Whether the file was refused for a start tag with too many attributes.
+  bool Refused() const { return m_refused; }
+
  private:
   int m_fd;
   StartTagScanner m_scanner;
   std::unique_ptr<char[]> m_piece;
   std::size_t m_pos = 0;
   std::size_t m_len = 0;
+  bool m_refused = false;
 };
 
-// The whole file read and well-formed, or nothing.
-SharedCompactDocument ParseMessageFile(const char* path) {
+// Why a path gave no regular file to read.
+XmlLoadError::Reason WhyNotOpened(const char* path) {
+  struct stat named;
+  if (stat(path, &named) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? XmlLoadError::Reason::kMissing
+                                               : XmlLoadError::Reason::kUnknown;
+  }
+  return S_ISREG(named.st_mode) ? XmlLoadError::Reason::kUnknown : XmlLoadError::Reason::kNotAFile;
+}
+
+bool IsEncodingError(const CompactDocumentBuilder::FirstError& error) {
+  // Bytes that are not in the file's encoding share their code with a bad
+  // character reference; only the words tell them apart.
+  static const char kNotInEncoding[] = "Input is not proper";
+  return error.domain == XML_FROM_I18N || error.code == XML_ERR_UNKNOWN_ENCODING ||
+         error.code == XML_ERR_UNSUPPORTED_ENCODING || error.code == XML_ERR_INVALID_ENCODING ||
+         (error.code == XML_ERR_INVALID_CHAR && error.message.rfind(kNotInEncoding, 0) == 0);
+}
+
+XmlLoadError Failure(XmlLoadError::Reason reason) {
+  XmlLoadError error;
+  error.reason = reason;
+  return error;
+}
+
+// Why a parse that was not complete failed, first cause first.
+XmlLoadError ParseFailure(const CompactDocumentBuilder& builder, const ReadAhead& input) {
+  if (input.Refused()) return Failure(XmlLoadError::Reason::kTooManyAttributes);
+  if (builder.refused) return Failure(XmlLoadError::Reason::kDocumentType);
+  XmlLoadError error = Failure(IsEncodingError(builder.firstError)
+                                   ? XmlLoadError::Reason::kEncoding
+                                   : XmlLoadError::Reason::kNotWellFormed);
+  error.line = builder.firstError.line;
+  error.column = builder.firstError.column;
+  std::string message = builder.firstError.message;
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+  std::replace(message.begin(), message.end(), '\n', ' ');
+  error.detail = WideFromUtf8(message.data(), message.size());
+  return error;
+}
+
+// The whole file read and well-formed, or nothing and why in *why.
+SharedCompactDocument ParseMessageFile(const char* path, XmlLoadError* why) {
+  *why = Failure(XmlLoadError::Reason::kMissing);
   if (path == nullptr) return nullptr;
   // Paths are composed the Windows way from the settings.
   std::string localPath(path);
   std::replace(localPath.begin(), localPath.end(), '\\', '/');
   struct stat info;
   int fd = OpenRegularFile(localPath.c_str(), &info);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    *why = Failure(WhyNotOpened(localPath.c_str()));
+    return nullptr;
+  }
   if (static_cast<std::uint64_t>(info.st_size) > kMaxMessageFileBytes) {
     close(fd);
+    *why = Failure(XmlLoadError::Reason::kTooLarge);
     return nullptr;
   }
 
   CompactDocumentBuilder builder;
   bool complete = false;
+  *why = Failure(XmlLoadError::Reason::kUnknown);
   xmlParserCtxtPtr parser = xmlNewParserCtxt();
   if (parser != nullptr && parser->sax != nullptr) {
     UseBuilderEvents(parser, &builder);
@@ -113,10 +167,12 @@ SharedCompactDocument ParseMessageFile(const char* path) {
     // it is not used.
     if (document != nullptr) xmlFreeDoc(document);
     complete = parser->wellFormed && parser->nsWellFormed && !builder.refused && !builder.error;
+    if (!complete) *why = ParseFailure(builder, input);
   }
   if (parser != nullptr) xmlFreeParserCtxt(parser);
   close(fd);
   if (!complete) return nullptr;
+  *why = Failure(XmlLoadError::Reason::kNone);
   return builder.Take();
 }
 
@@ -126,9 +182,11 @@ class LibXmlDocument : public XmlDocument {
   void SetAsync(bool) override {}
 
   bool Load(const char* path) override {
-    m_document = ParseMessageFile(path);
+    m_document = ParseMessageFile(path, &m_lastError);
     return m_document != nullptr;
   }
+
+  XmlLoadError LastError() const override { return m_lastError; }
 
   std::unique_ptr<XmlNodeList> GetElementsByTagName(const std::u16string& name) override {
     std::vector<std::uint32_t> elements;
@@ -138,6 +196,7 @@ class LibXmlDocument : public XmlDocument {
 
  private:
   SharedCompactDocument m_document;  // null before the first load and after a failed one
+  XmlLoadError m_lastError;
 };
 
 }  // namespace

@@ -18,7 +18,7 @@
 extern "C" {
 
 // Raised whenever a function below changes its meaning or signature.
-constexpr unsigned kTellanMessageFileModuleVersion = 1;
+constexpr unsigned kTellanMessageFileModuleVersion = 2;
 
 // The file the program looks for in its library search path (RUNPATH first):
 // beside the program in the build tree, in its private library folder once
@@ -51,6 +51,10 @@ struct TellanMessageFileModule {
   int (*getAttribute)(const TellanXmlNode* node, const char16_t* name, std::size_t length,
                       TellanTextSink sink, void* context);
   std::uint32_t (*userDefaultLcid)();
+  // platform::XmlLoadError of the document's last load: the reason as its
+  // enumerator's number, the place, and the parser's words through the sink.
+  int (*lastError)(const TellanXmlDocument* document, long* line, long* column, TellanTextSink sink,
+                   void* context);
 };
 
 // The one symbol the module exports.

@@ -96,10 +96,21 @@ int GetAttribute(const TellanXmlNode* node, const char16_t* name, std::size_t le
 
 std::uint32_t UserDefaultLcid() { return platform::IcuLocale().GetUserDefaultLCID(); }
 
+int LastError(const TellanXmlDocument* document, long* line, long* column, TellanTextSink sink,
+              void* context) {
+  return OrWhenOutOfMemory(static_cast<int>(platform::XmlLoadError::Reason::kUnknown), [&] {
+    platform::XmlLoadError error = reinterpret_cast<const XmlDocument*>(document)->LastError();
+    *line = error.line;
+    *column = error.column;
+    Deliver(error.detail, sink, context);
+    return static_cast<int>(error.reason);
+  });
+}
+
 const TellanMessageFileModule kModule = {
     kTellanMessageFileModuleVersion, CreateDocument, ReleaseDocument, Load,         GetElementsByTagName,
     ReleaseNodeList,         Length,         Item,            ReleaseNode,  NodeName,
-    TextContent,             ChildNodes,     GetAttribute,    UserDefaultLcid,
+    TextContent,             ChildNodes,     GetAttribute,    UserDefaultLcid,  LastError,
 };
 
 }  // namespace

@@ -1,0 +1,29 @@
+// The checker's command line:
+//   tellan-msgcheck [--lcid HEX | --locale NAME] [--json] [MESSAGE_FILE [NEUTRAL_FILE]]
+#ifndef TELLAN_MSGCHECK_OPTIONS_H
+#define TELLAN_MSGCHECK_OPTIONS_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace msgcheck {
+
+struct Options {
+  enum class User { kNone, kLcid, kLocale };
+  User user = User::kNone;
+  std::uint32_t lcid = 0;  // with kLcid
+  std::string locale;      // with kLocale
+  bool json = false;
+  bool help = false;
+  std::vector<std::string> files;  // none, the message file, or it and the neutral one
+};
+
+extern const char kUsage[];
+
+// Empty on success, else what is wrong with the command line.
+std::string ParseOptions(const std::vector<std::string>& arguments, Options* options);
+
+}  // namespace msgcheck
+
+#endif

@@ -1,0 +1,173 @@
+// tellan-msgcheck against the program itself: for random message files and
+// for the checker's fixtures, the texts its "box" says a user sees are the
+// texts tellan shows that user on the terminal, so that the checker cannot
+// drift from the program.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/MsgCheckOutput.h"
+#include "common/RandomMessageFile.h"
+#include "common/SettingsStore.h"
+#include "e2e/Harness.h"
+#include "e2e/Photos.h"
+
+namespace {
+
+using e2e::RunOptions;
+using e2e::RunResult;
+using e2e::Sandbox;
+
+struct CheckerRun {
+  int status = -1;
+  std::string out;
+};
+
+// The checker with the environment a box of tellan gets in Sandbox::Run.
+CheckerRun RunChecker(const Sandbox& box, const std::vector<std::string>& args,
+                      const std::string& store, const std::string& lang) {
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=" + lang,
+                                  "TELLAN_REGISTRY_FILE=" + store};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
+  std::vector<std::string> argv = {TELLAN_MSGCHECK_PROGRAM};
+  argv.insert(argv.end(), args.begin(), args.end());
+  int out[2];
+  if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(box.Dir().c_str()) != 0) _exit(126);
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    std::vector<char*> a;
+    for (std::string& s : argv) a.push_back(s.data());
+    a.push_back(nullptr);
+    std::vector<char*> e;
+    for (std::string& s : env) e.push_back(s.data());
+    e.push_back(nullptr);
+    execve(a[0], a.data(), e.data());
+    _exit(127);
+  }
+  close(out[1]);
+  CheckerRun run;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(out[0], buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    run.out.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(out[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  return run;
+}
+
+// What tellan shows one user with the settings in store: the title and text
+// of the three boxes a run can show.
+struct Shown {
+  std::string title;
+  std::string noSupportFile;
+  std::string incNoSupportFile;
+  std::string createLib;
+};
+
+Shown ShownByTellan(const Sandbox& box, const std::string& store, const std::string& lang) {
+  Shown shown;
+  const std::map<std::string, std::string> env = {{"LANG", lang}, {"TELLAN_REGISTRY_FILE", store}};
+  std::string empty = box.WriteFile("empty.txt", "");
+  RunResult none = box.Run(RunOptions({"fcc", empty}, env));
+  if (none.boxes.size() != 1) throw std::runtime_error("no box: " + none.terminal);
+  shown.title = none.boxes[0].title;
+  shown.noSupportFile = none.boxes[0].text;
+
+  std::string some =
+      box.WriteFile("some.txt", e2e::AcceptedPhoto(0) + "\n" + box.Path("gone.png") + "\n");
+  RunResult partly = box.Run(RunOptions({"fcc", some}, env));
+  if (partly.boxes.size() != 1) throw std::runtime_error("no box: " + partly.terminal);
+  shown.incNoSupportFile = partly.boxes[0].text;
+
+  std::map<std::string, std::string> failing = env;
+  failing["VSLIB_CREATE_RESULT"] = "-5";
+  std::string one = box.WriteFile("one.txt", e2e::AcceptedPhoto(0) + "\n");
+  RunResult failed = box.Run(RunOptions({"fcc", one}, failing));
+  if (failed.boxes.size() != 1) throw std::runtime_error("no box: " + failed.terminal);
+  shown.createLib = failed.boxes[0].text;
+  return shown;
+}
+
+void ExpectSameBoxes(const Sandbox& box, const std::vector<std::string>& files,
+                     const std::string& store, const std::string& lang) {
+  std::vector<std::string> args = {"--json", "--locale", lang};
+  args.insert(args.end(), files.begin(), files.end());
+  CheckerRun checked = RunChecker(box, args, store, lang);
+  ASSERT_GE(checked.status, 0);
+  ASSERT_LE(checked.status, 2) << checked.out;
+  Shown shown = ShownByTellan(box, store, lang);
+  EXPECT_EQ(expected::JsonText(checked.out, "box", "MsgBoxTitle"), shown.title) << checked.out;
+  EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTNoSupportFile"), shown.noSupportFile)
+      << checked.out;
+  EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTIncNoSupportFile"),
+            shown.incNoSupportFile)
+      << checked.out;
+  EXPECT_EQ(expected::JsonText(checked.out, "createLibShown", "text"), shown.createLib)
+      << checked.out;
+}
+
+const char* const kLocales[] = {"de_DE.UTF-8", "ja_JP.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8",
+                                "de_AT.UTF-8"};
+
+TEST(MsgCheckDifferential, RandomFilesShowWhatTheCheckerSays) {
+  for (unsigned seed = 1; seed <= 24; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    expected::RandomMessageFile random(seed);
+    Sandbox box;
+    box.WriteFile("product/msg/M.xml", random.File());
+    // Now and then no neutral file at all.
+    if (seed % 4 != 0) box.WriteFile("product/msg/N.xml", random.File());
+    std::string store = box.WriteFile(
+        "settings.reg", expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
+    ExpectSameBoxes(box, {}, store, kLocales[seed % (sizeof kLocales / sizeof kLocales[0])]);
+  }
+}
+
+// The fixtures given as files, with the user each one is about.
+TEST(MsgCheckDifferential, FixtureFilesShowWhatTheCheckerSays) {
+  struct Row {
+    const char* fixture;
+    const char* lang;
+  };
+  const Row rows[] = {
+      {"lcid-decimal.xml", "de_DE.UTF-8"},      {"doctype.xml", "de_DE.UTF-8"},
+      {"key-absent.xml", "ja_JP.UTF-8"},        {"not-well-formed.xml", "ja_JP.UTF-8"},
+      {"lcid-duplicate.xml", "de_DE.UTF-8"},    {"key-empty.xml", "en_US.UTF-8"},
+      {"createlib-percent.xml", "en_US.UTF-8"}, {"neutral-overridden.xml", "fr_FR.UTF-8"},
+      {"encoding.xml", "de_DE.UTF-8"},
+  };
+  const std::string fixtures = TELLAN_MSGCHECK_FIXTURES;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.fixture);
+    Sandbox box;
+    // tellan finds them through the settings, the checker is given them.
+    box.WriteFile("product/msg/M.xml", e2e::ReadFile(fixtures + "/" + row.fixture));
+    box.WriteFile("product/msg/N.xml", e2e::ReadFile(fixtures + "/clean.xml"));
+    std::string store = box.WriteFile(
+        "settings.reg", expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
+    ExpectSameBoxes(box, {fixtures + "/" + row.fixture, fixtures + "/clean.xml"}, store, row.lang);
+  }
+}
+
+}  // namespace

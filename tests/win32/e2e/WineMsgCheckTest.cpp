@@ -1,0 +1,135 @@
+// tellan-msgcheck.exe against tellan.exe under Wine: for random message
+// files and the checker's fixtures, the texts its "box" says the user sees
+// (UTF-8) are the texts tellan.exe's boxes show (in the ANSI code page), so
+// that the checker cannot drift from the Windows program either. The user is
+// the test process's own: Wine hands it on to both programs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "WineRun.h"
+#include "WineSettings.h"
+#include "common/BmpImage.h"
+#include "common/MsgCheckOutput.h"
+#include "common/RandomMessageFile.h"
+#include "common/SettingsStore.h"
+
+namespace {
+
+using winrun::ImportedSettings;
+using winrun::RunResult;
+using winrun::Sandbox;
+
+struct ConsoleRun {
+  DWORD exitCode = 0xFFFFFFFF;
+  std::string out;
+};
+
+// The checker with its standard output in a pipe; the settings are the
+// prefix's registry.
+ConsoleRun RunChecker(const std::string& parameters) {
+  ConsoleRun run;
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  if (!::CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
+  ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  const std::string program = winrun::WindowsPathOf(TELLAN_MSGCHECK_EXE);
+  std::string commandLine = "\"" + program + "\" " + parameters;
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  PROCESS_INFORMATION process{};
+  const BOOL started = ::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  ::CloseHandle(writeEnd);
+  if (started) {
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
+      run.out.append(buffer, got);
+    ::WaitForSingleObject(process.hProcess, 60000);
+    ::GetExitCodeProcess(process.hProcess, &run.exitCode);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
+  }
+  ::CloseHandle(readEnd);
+  return run;
+}
+
+const winrun::ShownBox* OnlyBox(const RunResult& run) {
+  EXPECT_EQ(run.boxes.size(), 1u);
+  return run.boxes.size() == 1 ? &run.boxes[0] : nullptr;
+}
+
+// The three boxes tellan.exe shows with the settings imported, against the
+// checker's account of the same settings and user.
+void ExpectSameBoxes(const Sandbox& sandbox, const std::string& checkerFiles) {
+  char lcid[16];
+  std::snprintf(lcid, sizeof lcid, "%04lX", ::GetUserDefaultLCID());
+  ConsoleRun checked = RunChecker(std::string("--json --lcid ") + lcid + checkerFiles);
+  ASSERT_LE(checked.exitCode, 2u) << checked.out;
+  auto text = [&](const char* object, const char* key) {
+    return winrun::WideFromUtf8(expected::JsonText(checked.out, object, key));
+  };
+
+  RunResult empty = sandbox.Run({"fcc", sandbox.WriteFile("empty.txt", "")});
+  const winrun::ShownBox* box = OnlyBox(empty);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->wideTitle, text("box", "MsgBoxTitle")) << checked.out;
+  EXPECT_EQ(box->wideText, text("box", "ErrVSTNoSupportFile")) << checked.out;
+
+  std::string accepted = WriteAcceptedPhoto(sandbox, 0);
+  RunResult partly = sandbox.Run(
+      {"fcc", sandbox.WriteFile("some.txt", accepted + "\n" + sandbox.Path("gone.png") + "\n")});
+  box = OnlyBox(partly);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->wideText, text("box", "ErrVSTIncNoSupportFile")) << checked.out;
+
+  RunResult failed = sandbox.Run({"fcc", sandbox.WriteFile("one.txt", accepted + "\n")},
+                                 {{"VSLIB_CREATE_RESULT", "-5"}});
+  box = OnlyBox(failed);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->wideText, text("createLibShown", "text")) << checked.out;
+}
+
+TEST(WineMsgCheck, RandomFilesShowWhatTheCheckerSays) {
+  for (unsigned seed = 101; seed <= 106; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    expected::RandomMessageFile random(seed);
+    Sandbox sandbox;
+    ::CreateDirectoryA(sandbox.Path("msg").c_str(), nullptr);
+    sandbox.WriteFile("msg\\M.xml", random.File());
+    if (seed % 4 != 0) sandbox.WriteFile("msg\\N.xml", random.File());
+    ImportedSettings settings(sandbox,
+                              expected::SettingsStoreText(sandbox.Dir(), "msg", "M.xml", "N.xml"));
+    ASSERT_EQ(settings.ImportResult(), 0);
+    // No files: the checker finds them through the registry, as tellan.exe.
+    ExpectSameBoxes(sandbox, "");
+  }
+}
+
+TEST(WineMsgCheck, FixtureFilesShowWhatTheCheckerSays) {
+  const std::string fixtures = winrun::WindowsPathOf(TELLAN_MSGCHECK_FIXTURES);
+  for (const char* fixture : {"lcid-decimal.xml", "doctype.xml", "key-absent.xml",
+                              "createlib-percent.xml", "encoding.xml"}) {
+    SCOPED_TRACE(fixture);
+    Sandbox sandbox;
+    ImportedSettings settings(sandbox,
+                              expected::SettingsStoreText(fixtures, ".", fixture, "clean.xml"));
+    ASSERT_EQ(settings.ImportResult(), 0);
+    // The files given: the checker composes the neutral one's path itself.
+    ExpectSameBoxes(sandbox,
+                    " \"" + fixtures + "\\" + fixture + "\" \"" + fixtures + "\\clean.xml\"");
+  }
+}
+
+}  // namespace
