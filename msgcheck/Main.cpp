@@ -29,7 +29,8 @@ class GivenUser : public platform::LocaleApi {
 };
 
 int UsageError(const std::string& problem) {
-  std::fprintf(stderr, "tellan-msgcheck: %s\n%s", problem.c_str(), msgcheck::kUsage);
+  // The exit status says it too, should standard error be closed.
+  (void)std::fprintf(stderr, "tellan-msgcheck: %s\n%s", problem.c_str(), msgcheck::kUsage);
   return msgcheck::kUsageError;
 }
 

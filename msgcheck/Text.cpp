@@ -73,7 +73,8 @@ std::string JsonString(const std::string& text) {
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          // Below 0x20: always six characters.
+          (void)std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
           out += escaped;
         } else {
           out.push_back(c);
@@ -85,7 +86,8 @@ std::string JsonString(const std::string& text) {
 
 std::string HexLcid(std::uint32_t lcid) {
   char text[16];
-  std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(lcid));
+  // At most ten characters for any 32-bit value.
+  (void)std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(lcid));
   return text;
 }
 

@@ -26,8 +26,10 @@ bool IsAssignedLcid(std::uint32_t lcid) { return platform::IsAssignedLcid(lcid);
 std::string Utf8FromNarrow(const std::string& text) { return platform::Utf8FromLocale(text); }
 
 void WriteOut(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  // The exit status is the checker's verdict, whether or not the report
+  // could be written.
+  (void)std::fwrite(text.data(), 1, text.size(), stdout);
+  (void)std::fflush(stdout);
 }
 
 }  // namespace msgcheck

@@ -45,8 +45,10 @@ void WriteOut(const std::string& text) {
   HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD mode = 0;
   if (out != INVALID_HANDLE_VALUE && ::GetConsoleMode(out, &mode)) ::SetConsoleOutputCP(CP_UTF8);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  // The exit status is the checker's verdict, whether or not the report
+  // could be written.
+  (void)std::fwrite(text.data(), 1, text.size(), stdout);
+  (void)std::fflush(stdout);
 }
 
 }  // namespace msgcheck
