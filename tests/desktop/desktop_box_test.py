@@ -40,19 +40,17 @@ except ImportError:  # enough to list the cases; running one needs it
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "lib"))
+from built_in_messages import built_in_texts  # noqa: E402
 from framed_picture import WindowManager, take_framed_picture  # noqa: E402
 PHOTOS = os.path.join(SOURCE_DIR, "examples", "photos")
 MESSAGES = os.path.join(SOURCE_DIR, "examples", "messages", "messages.xml")
 TIME_LIMIT = 60
 SKIPPED = 77
 
-TITLE = "Ordex Vistello (MRV)"
-REASONS = ("The reasons are listed below.\n\nThe image is too small or too large.\n"
-           "The aspect ratio of the image is too large.\n"
-           "The image is corrupt or the file format is not supported.\n"
-           "The image may have been moved or deleted.\n\n")
-INC_NO_SUPPORT_FILE = "Some of the files are not supported. " + REASONS + "Continue processing using the valid images."
-NO_SUPPORT_FILE = "No supported files found. " + REASONS + "Select other photos."
+BUILT_IN = built_in_texts()
+TITLE = BUILT_IN["MsgBoxTitle"]
+INC_NO_SUPPORT_FILE = BUILT_IN["ErrVSTIncNoSupportFile"]
+NO_SUPPORT_FILE = BUILT_IN["ErrVSTNoSupportFile"]
 # The error icon as GTK names it to assistive technology, in the user's language.
 ERROR_ICON = "Error"
 JAPANESE_ERROR_ICON = "\u30a8\u30e9\u30fc"
@@ -95,7 +93,7 @@ def cases(examples_build):
         "incomplete_list": Case(box=(TITLE, INC_NO_SUPPORT_FILE, ERROR_ICON)),
         "nothing_usable": Case(list_kind="nothing_usable", box=(TITLE, NO_SUPPORT_FILE, ERROR_ICON), answer="enter"),
         "create_failed": Case(list_kind="create_failed", env={"VSLIB_CREATE_RESULT": "-5"},
-                              box=(TITLE, "An error (-5) has occurred.", ERROR_ICON), answer="escape"),
+                              box=(TITLE, BUILT_IN["ErrVSTCreateLib"].replace("%s", "-5"), ERROR_ICON), answer="escape"),
         "japanese": Case(env=localized, box=(ja_title, ja_text, JAPANESE_ERROR_ICON)),
         "display_unreachable_terminal": Case(env={"DISPLAY": ":65000"}, terminal=True,
                                              stderr_box=(TITLE, INC_NO_SUPPORT_FILE)),
