@@ -35,6 +35,12 @@ void OnResponse(void* /*dialog*/, int responseId, void* data) {
   waiting->answer = responseId > 0 ? std::optional<int>(responseId) : waiting->buttons->EscapeAnswer();
 }
 
+// Escape and the window's close box ask the window to be deleted; GTK
+// answers with the response above and then destroys the window unless a
+// handler says otherwise. It stays, so that a box without an Escape answer
+// stays open and the window is destroyed once, below.
+int KeepWindow(void* /*dialog*/, void* /*event*/, void* /*data*/) { return 1; }
+
 // The label with its mnemonic, and GTK's own translation of it where GTK
 // has one (OK, Cancel, Yes, No), as GTK's stock message dialogs show them.
 std::string ButtonLabel(const gtk::EntryPoints& gtk, const MessageBoxButton& button) {
@@ -78,6 +84,7 @@ std::optional<int> ShowDesktopMessageBox(const std::string& text, const std::str
   if (!buttons.EscapeAnswer()) gtk->windowSetDeletable(dialog, 0);
   Waiting waiting{&buttons, std::nullopt};
   gtk->signalConnectData(dialog, "response", reinterpret_cast<gtk::Callback>(&OnResponse), &waiting, nullptr, 0);
+  gtk->signalConnectData(dialog, "delete-event", reinterpret_cast<gtk::Callback>(&KeepWindow), nullptr, nullptr, 0);
 
   gtk::PollFunction previousPoll = gtk->mainContextGetPollFunc(nullptr);
   gtk->mainContextSetPollFunc(nullptr, &PollForGtk);

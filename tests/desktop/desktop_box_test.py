@@ -419,7 +419,7 @@ def run_probe_case(case, probe):
                     process.send_signal(step[1])
                 else:
                     time.sleep(1)
-                    check(process.poll() is None, "the box closed; it answered %r" % process.stdout.read())
+                    check(process.poll() is None, "the box closed on %r" % (case.steps,))
                     check(dialog.getState().contains(pyatspi.STATE_SHOWING), "the dialog is no longer shown")
             output, errors = process.communicate(timeout=TIME_LIMIT)
         finally:
