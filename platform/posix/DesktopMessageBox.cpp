@@ -32,7 +32,8 @@ struct Waiting {
 // none the dialog stays open, as Windows keeps a Yes/No box.
 void OnResponse(void* /*dialog*/, int responseId, void* data) {
   Waiting* waiting = static_cast<Waiting*>(data);
-  waiting->answer = responseId > 0 ? std::optional<int>(responseId) : waiting->buttons->EscapeAnswer();
+  waiting->answer =
+      responseId > 0 ? std::optional<int>(responseId) : waiting->buttons->EscapeAnswer();
 }
 
 // Escape and the window's close box ask the window to be deleted; GTK
@@ -56,7 +57,8 @@ std::string ButtonLabel(const gtk::EntryPoints& gtk, const MessageBoxButton& but
 
 }  // namespace
 
-std::optional<int> ShowDesktopMessageBox(const std::string& text, const std::string& caption, unsigned style) {
+std::optional<int> ShowDesktopMessageBox(const std::string& text, const std::string& caption,
+                                         unsigned style) {
   // Held back from here on, so that every thread the toolkit starts leaves
   // the stop signals to this one, and this one takes them only while it waits.
   StopSignalsHeld held;
@@ -65,12 +67,13 @@ std::optional<int> ShowDesktopMessageBox(const std::string& text, const std::str
 
   // "%s": the text is shown as it is, never read as a format or as markup.
   const MessageBoxIconLook& icon = IconLookOfStyle(style);
-  void* dialog = gtk->messageDialogNew(nullptr, gtk::kDialogModal, icon.gtkMessageType, gtk::kButtonsNone, "%s",
-                                       Utf8FromLocale(text).c_str());
+  void* dialog = gtk->messageDialogNew(nullptr, gtk::kDialogModal, icon.gtkMessageType,
+                                       gtk::kButtonsNone, "%s", Utf8FromLocale(text).c_str());
   if (dialog == nullptr) return std::nullopt;
   // GTK 3 message dialogs show no icon of their own any more.
   if (icon.gtkIconName != nullptr) {
-    gtk->messageDialogSetImage(dialog, gtk->imageNewFromIconName(icon.gtkIconName, gtk::kIconSizeDialog));
+    gtk->messageDialogSetImage(dialog,
+                               gtk->imageNewFromIconName(icon.gtkIconName, gtk::kIconSizeDialog));
   }
   MessageBoxButtons buttons(style);
   for (std::size_t i = 0; i < buttons.Count(); ++i) {
@@ -83,8 +86,10 @@ std::optional<int> ShowDesktopMessageBox(const std::string& text, const std::str
   // Windows disables the close box of a box without an Escape answer.
   if (!buttons.EscapeAnswer()) gtk->windowSetDeletable(dialog, 0);
   Waiting waiting{&buttons, std::nullopt};
-  gtk->signalConnectData(dialog, "response", reinterpret_cast<gtk::Callback>(&OnResponse), &waiting, nullptr, 0);
-  gtk->signalConnectData(dialog, "delete-event", reinterpret_cast<gtk::Callback>(&KeepWindow), nullptr, nullptr, 0);
+  gtk->signalConnectData(dialog, "response", reinterpret_cast<gtk::Callback>(&OnResponse), &waiting,
+                         nullptr, 0);
+  gtk->signalConnectData(dialog, "delete-event", reinterpret_cast<gtk::Callback>(&KeepWindow),
+                         nullptr, nullptr, 0);
 
   gtk::PollFunction previousPoll = gtk->mainContextGetPollFunc(nullptr);
   gtk->mainContextSetPollFunc(nullptr, &PollForGtk);
@@ -92,7 +97,8 @@ std::optional<int> ShowDesktopMessageBox(const std::string& text, const std::str
   while (!waiting.answer && !StopRequested()) gtk->mainContextIteration(nullptr, 1);
   gtk->widgetDestroy(dialog);
   // Let the window leave the screen before the run goes on.
-  for (int i = 0; i < 100 && gtk->mainContextPending(nullptr); ++i) gtk->mainContextIteration(nullptr, 0);
+  for (int i = 0; i < 100 && gtk->mainContextPending(nullptr); ++i)
+    gtk->mainContextIteration(nullptr, 0);
   gtk->mainContextSetPollFunc(nullptr, previousPoll);
   return waiting.answer.value_or(buttons.DismissedAnswer());
 }

@@ -43,7 +43,8 @@ bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t") == 
 // Escape typed alone: the terminal shows it as ^[ and passes it on with the line.
 bool IsEscape(const std::string& line) {
   std::size_t escape = line.find('\x1b');
-  return escape != std::string::npos && IsBlank(line.substr(0, escape)) && IsBlank(line.substr(escape + 1));
+  return escape != std::string::npos && IsBlank(line.substr(0, escape)) &&
+         IsBlank(line.substr(escape + 1));
 }
 
 // Waits for the answer. Enter alone chooses the default button, a button's
@@ -66,7 +67,8 @@ int WaitForAnswer(int tty, unsigned style) {
 
 }  // namespace
 
-std::optional<int> ShowTerminalMessageBox(const std::string& text, const std::string& caption, unsigned style) {
+std::optional<int> ShowTerminalMessageBox(const std::string& text, const std::string& caption,
+                                          unsigned style) {
   int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return std::nullopt;
   std::string heading = SignedHeading(caption, style);

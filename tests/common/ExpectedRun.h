@@ -27,8 +27,8 @@ inline constexpr const char* kOk = BuiltInText("MsgBoxOK");
 inline constexpr const char* kNoSupportFile = BuiltInText("ErrVSTNoSupportFile");
 inline constexpr const char* kIncNoSupportFile = BuiltInText("ErrVSTIncNoSupportFile");
 inline constexpr const char* kCreateLib = BuiltInText("ErrVSTCreateLib");
-static_assert(kTitle != nullptr && kOk != nullptr && kNoSupportFile != nullptr && kIncNoSupportFile != nullptr &&
-                  kCreateLib != nullptr,
+static_assert(kTitle != nullptr && kOk != nullptr && kNoSupportFile != nullptr &&
+                  kIncNoSupportFile != nullptr && kCreateLib != nullptr,
               "the fixture holds every key of the built-in message table");
 
 // ErrVSTCreateLib's built-in text for a code: the code in place of its "%s".

@@ -118,7 +118,8 @@ StandardErrorRun RunWithoutTerminal(unsigned style) {
 
 int Count(const std::string& text, const std::string& part) {
   int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
   return count;
 }
 
@@ -147,9 +148,11 @@ TEST(PosixMessageBox, TerminalAnswersWithTheButtonChosen) {
       {"OK/Cancel: end of input", MB_OKCANCEL, kEndOfInput, IDCANCEL, 1},
       {"Abort/Retry/Ignore: A", MB_ABORTRETRYIGNORE, "A\r", IDABORT, 1},
       {"Abort/Retry/Ignore: R", MB_ABORTRETRYIGNORE, "r\r", IDRETRY, 1},
-      {"Abort/Retry/Ignore: the name, blanks around", MB_ABORTRETRYIGNORE, "  IGNORE \r", IDIGNORE, 1},
+      {"Abort/Retry/Ignore: the name, blanks around", MB_ABORTRETRYIGNORE, "  IGNORE \r", IDIGNORE,
+       1},
       {"Abort/Retry/Ignore: Escape does nothing", MB_ABORTRETRYIGNORE, "\x1b\rr\r", IDRETRY, 2},
-      {"Abort/Retry/Ignore: end of input, default 3", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, kEndOfInput, IDIGNORE, 1},
+      {"Abort/Retry/Ignore: end of input, default 3", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3,
+       kEndOfInput, IDIGNORE, 1},
       {"Yes/No/Cancel: Y", MB_YESNOCANCEL | MB_ICONQUESTION, "y\r", IDYES, 1},
       {"Yes/No/Cancel: N", MB_YESNOCANCEL, "n\r", IDNO, 1},
       {"Yes/No/Cancel: Enter, default 3", MB_YESNOCANCEL | MB_DEFBUTTON3, kEnter, IDCANCEL, 1},
@@ -159,7 +162,8 @@ TEST(PosixMessageBox, TerminalAnswersWithTheButtonChosen) {
       {"Yes/No: another word asks again", MB_YESNO, "maybe\ry\r", IDYES, 2},
       {"Yes/No: Escape does nothing", MB_YESNO | MB_DEFBUTTON2, "\x1b\r\r", IDNO, 2},
       {"Yes/No: end of input gives the default", MB_YESNO | MB_DEFBUTTON2, kEndOfInput, IDNO, 1},
-      {"Yes/No: a default beyond the buttons is the first", MB_YESNO | MB_DEFBUTTON3, kEnter, IDYES, 1},
+      {"Yes/No: a default beyond the buttons is the first", MB_YESNO | MB_DEFBUTTON3, kEnter, IDYES,
+       1},
       {"Retry/Cancel: Enter", MB_RETRYCANCEL | MB_ICONEXCLAMATION, kEnter, IDRETRY, 1},
       {"Retry/Cancel: end of input", MB_RETRYCANCEL, kEndOfInput, IDCANCEL, 1},
       {"button bits of no set: OK alone", 0x07, "x\r", IDOK, 1},
@@ -185,12 +189,14 @@ TEST(PosixMessageBox, TerminalShowsTheStyleButtons) {
   // What the program's own box (0x10) has always shown.
   EXPECT_EQ(platform::TerminalPrompt(MB_ICONERROR | MB_OK), "[ OK ]  Press Enter");
   TerminalRun run = RunOnTerminal(MB_ICONERROR | MB_OK, kEnter);
-  EXPECT_EQ(run.shown.substr(0, run.shown.find("\n\n[ OK ]") + 1), "\n(X) Title\n---------\nText\n");
+  EXPECT_EQ(run.shown.substr(0, run.shown.find("\n\n[ OK ]") + 1),
+            "\n(X) Title\n---------\nText\n");
 
   EXPECT_EQ(platform::TerminalPrompt(MB_YESNOCANCEL | MB_DEFBUTTON2),
             "[ Yes ]  [ No ]  [ Cancel ]  Type Y, N or C and press Enter (Enter alone: No)");
-  EXPECT_EQ(platform::TerminalPrompt(MB_ABORTRETRYIGNORE),
-            "[ Abort ]  [ Retry ]  [ Ignore ]  Type A, R or I and press Enter (Enter alone: Abort)");
+  EXPECT_EQ(
+      platform::TerminalPrompt(MB_ABORTRETRYIGNORE),
+      "[ Abort ]  [ Retry ]  [ Ignore ]  Type A, R or I and press Enter (Enter alone: Abort)");
   EXPECT_EQ(platform::TerminalPrompt(MB_OKCANCEL),
             "[ OK ]  [ Cancel ]  Type O or C and press Enter (Enter alone: OK)");
   EXPECT_EQ(platform::TerminalPrompt(MB_RETRYCANCEL | MB_DEFBUTTON2),
@@ -205,13 +211,15 @@ TEST(PosixMessageBox, StandardErrorAnswersWithTheDefaultButton) {
   } cases[] = {
       // The program's own box, as it always was: no line of buttons.
       {MB_ICONERROR | MB_OK, IDOK, "(X) Title\nText\n"},
-      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL, "Title\nText\n[ OK ]  [ Cancel ]  Taken as the default: Cancel\n"},
+      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL,
+       "Title\nText\n[ OK ]  [ Cancel ]  Taken as the default: Cancel\n"},
       {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE,
        "Title\nText\n[ Abort ]  [ Retry ]  [ Ignore ]  Taken as the default: Ignore\n"},
       {MB_YESNOCANCEL | MB_ICONQUESTION, IDYES,
        "(?) Title\nText\n[ Yes ]  [ No ]  [ Cancel ]  Taken as the default: Yes\n"},
       {MB_YESNO | MB_DEFBUTTON2, IDNO, "Title\nText\n[ Yes ]  [ No ]  Taken as the default: No\n"},
-      {MB_RETRYCANCEL, IDRETRY, "Title\nText\n[ Retry ]  [ Cancel ]  Taken as the default: Retry\n"},
+      {MB_RETRYCANCEL, IDRETRY,
+       "Title\nText\n[ Retry ]  [ Cancel ]  Taken as the default: Retry\n"},
   };
   for (const auto& c : cases) {
     StandardErrorRun run = RunWithoutTerminal(c.style);
