@@ -33,6 +33,8 @@ bool Load(EntryPoints* gtk, void** loaded) {
          Resolve(library, "gtk_window_set_title", &gtk->windowSetTitle) &&
          Resolve(library, "gtk_window_set_position", &gtk->windowSetPosition) &&
          Resolve(library, "gtk_window_set_keep_above", &gtk->windowSetKeepAbove) &&
+         Resolve(library, "gtk_window_set_deletable", &gtk->windowSetDeletable) &&
+         Resolve(library, "gtk_dialog_add_button", &gtk->dialogAddButton) &&
          Resolve(library, "gtk_dialog_set_default_response", &gtk->dialogSetDefaultResponse) &&
          Resolve(library, "gtk_widget_show_all", &gtk->widgetShowAll) &&
          Resolve(library, "gtk_widget_destroy", &gtk->widgetDestroy) &&
@@ -40,7 +42,8 @@ bool Load(EntryPoints* gtk, void** loaded) {
          Resolve(library, "g_main_context_iteration", &gtk->mainContextIteration) &&
          Resolve(library, "g_main_context_pending", &gtk->mainContextPending) &&
          Resolve(library, "g_main_context_get_poll_func", &gtk->mainContextGetPollFunc) &&
-         Resolve(library, "g_main_context_set_poll_func", &gtk->mainContextSetPollFunc);
+         Resolve(library, "g_main_context_set_poll_func", &gtk->mainContextSetPollFunc) &&
+         Resolve(library, "g_dgettext", &gtk->dgettext);
 }
 
 // GLib's logging types, as GLib 2.50 and later define them.

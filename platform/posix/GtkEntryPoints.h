@@ -11,8 +11,7 @@ namespace gtk {
 // The values of GTK's enumerations that are used, as GTK 3 defines them.
 enum MessageType { kMessageInfo = 0, kMessageWarning = 1, kMessageQuestion = 2, kMessageError = 3, kMessageOther = 4 };
 constexpr int kDialogModal = 1;
-constexpr int kButtonsOk = 1;
-constexpr int kResponseOk = -5;
+constexpr int kButtonsNone = 0;
 constexpr int kWindowPositionCenter = 1;
 constexpr int kIconSizeDialog = 6;
 
@@ -32,6 +31,8 @@ struct EntryPoints {
   void (*windowSetTitle)(void* window, const char* title);
   void (*windowSetPosition)(void* window, int position);
   void (*windowSetKeepAbove)(void* window, int setting);
+  void (*windowSetDeletable)(void* window, int setting);
+  void* (*dialogAddButton)(void* dialog, const char* buttonText, int responseId);
   void (*dialogSetDefaultResponse)(void* dialog, int responseId);
   void (*widgetShowAll)(void* widget);
   void (*widgetDestroy)(void* widget);
@@ -41,6 +42,7 @@ struct EntryPoints {
   int (*mainContextPending)(void* context);
   PollFunction (*mainContextGetPollFunc)(void* context);
   void (*mainContextSetPollFunc)(void* context, PollFunction function);
+  const char* (*dgettext)(const char* domain, const char* messageId);
 };
 
 // GTK 3 loaded and initialised on the session's display: null when there is

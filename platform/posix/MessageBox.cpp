@@ -4,19 +4,13 @@
 #include "platform/posix/MessageBoxKinds.h"
 
 namespace platform {
-namespace {
-
-constexpr int kIdOk = 1;
-
-}  // namespace
 
 int SystemMessageBox::MessageBoxA(const char* text, const char* caption, unsigned style) {
   std::string body = text != nullptr ? text : "";
   std::string title = caption != nullptr ? caption : "";
-  if (!ShowDesktopMessageBox(body, title, style) && !ShowTerminalMessageBox(body, title, style)) {
-    ShowMessageOnStandardError(body, title, style);
-  }
-  return kIdOk;
+  if (std::optional<int> answer = ShowDesktopMessageBox(body, title, style)) return *answer;
+  if (std::optional<int> answer = ShowTerminalMessageBox(body, title, style)) return *answer;
+  return ShowMessageOnStandardError(body, title, style);
 }
 
 }  // namespace platform

@@ -1,28 +1,42 @@
 // What a user and a caller see of a run, shared by the end-to-end tests of
-// every build: the built-in texts, the library's trace lines and its codes.
+// every build: the built-in texts (from tests/data/built-in-messages.json),
+// the library's trace lines and its codes.
 #ifndef TELLAN_TESTS_COMMON_EXPECTEDRUN_H
 #define TELLAN_TESTS_COMMON_EXPECTEDRUN_H
 
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "common/BuiltInMessagesFixture.h"
 
 namespace expected {
 
-inline const char kTitle[] = "Ordex Vistello (MRV)";
-inline const char kNoSupportFile[] =
-    "No supported files found. The reasons are listed below.\n\n"
-    "The image is too small or too large.\nThe aspect ratio of the image is too large.\n"
-    "The image is corrupt or the file format is not supported.\n"
-    "The image may have been moved or deleted.\n\nSelect other photos.";
-inline const char kIncNoSupportFile[] =
-    "Some of the files are not supported. The reasons are listed below.\n\n"
-    "The image is too small or too large.\nThe aspect ratio of the image is too large.\n"
-    "The image is corrupt or the file format is not supported.\n"
-    "The image may have been moved or deleted.\n\nContinue processing using the valid images.";
+// The built-in text of a key of the built-in message table, as
+// tests/data/built-in-messages.json gives it; null for any other key.
+constexpr const char* BuiltInText(std::string_view key) {
+  for (const fixture::BuiltInMessageRow& row : fixture::kBuiltInMessages) {
+    if (key == row.key) return row.text;
+  }
+  return nullptr;
+}
 
-// ErrVSTCreateLib's built-in text for a code.
-inline std::string BuiltInCreateLibText(int code) { return "An error (" + std::to_string(code) + ") has occurred."; }
+inline constexpr const char* kTitle = BuiltInText("MsgBoxTitle");
+inline constexpr const char* kOk = BuiltInText("MsgBoxOK");
+inline constexpr const char* kNoSupportFile = BuiltInText("ErrVSTNoSupportFile");
+inline constexpr const char* kIncNoSupportFile = BuiltInText("ErrVSTIncNoSupportFile");
+inline constexpr const char* kCreateLib = BuiltInText("ErrVSTCreateLib");
+static_assert(kTitle != nullptr && kOk != nullptr && kNoSupportFile != nullptr &&
+                  kIncNoSupportFile != nullptr && kCreateLib != nullptr,
+              "the fixture holds every key of the built-in message table");
+
+// ErrVSTCreateLib's built-in text for a code: the code in place of its "%s".
+inline std::string BuiltInCreateLibText(int code) {
+  std::string text = kCreateLib;
+  std::size_t at = text.find("%s");
+  return at == std::string::npos ? text : text.replace(at, 2, std::to_string(code));
+}
 
 inline const std::string kCreated = "VSLibCreate(0, 0, 0, 0) = 0";
 inline const std::string kModeSet = "VSLibSetMode(2) = 0";

@@ -10,7 +10,12 @@ status, and a standard error that holds nothing when the box was shown on
 the desktop. With --picture, the dialog is saved as a picture as well, with
 the frame and title bar of a window manager started for it (openbox).
 
-    desktop_box_test.py --program build/bin/tellan --examples build/examples CASE
+The program shows one style only (the error icon and OK); the cases named
+probe_... show the other sets of buttons through the same MessageBoxA with
+tests/desktop/BoxProbe.cpp and check the button each answer returns.
+
+    desktop_box_test.py --program build/bin/tellan --probe build/tests/desktop/tellan_box_probe \
+        --examples build/examples CASE
     desktop_box_test.py ... --picture docs/desktop-box.png incomplete_list
     desktop_box_test.py --list-cases      (the names, for ctest)
 
@@ -35,19 +40,17 @@ except ImportError:  # enough to list the cases; running one needs it
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "lib"))
+from built_in_messages import built_in_texts  # noqa: E402
 from framed_picture import WindowManager, take_framed_picture  # noqa: E402
 PHOTOS = os.path.join(SOURCE_DIR, "examples", "photos")
 MESSAGES = os.path.join(SOURCE_DIR, "examples", "messages", "messages.xml")
 TIME_LIMIT = 60
 SKIPPED = 77
 
-TITLE = "Ordex Vistello (MRV)"
-REASONS = ("The reasons are listed below.\n\nThe image is too small or too large.\n"
-           "The aspect ratio of the image is too large.\n"
-           "The image is corrupt or the file format is not supported.\n"
-           "The image may have been moved or deleted.\n\n")
-INC_NO_SUPPORT_FILE = "Some of the files are not supported. " + REASONS + "Continue processing using the valid images."
-NO_SUPPORT_FILE = "No supported files found. " + REASONS + "Select other photos."
+BUILT_IN = built_in_texts()
+TITLE = BUILT_IN["MsgBoxTitle"]
+INC_NO_SUPPORT_FILE = BUILT_IN["ErrVSTIncNoSupportFile"]
+NO_SUPPORT_FILE = BUILT_IN["ErrVSTNoSupportFile"]
 # The error icon as GTK names it to assistive technology, in the user's language.
 ERROR_ICON = "Error"
 JAPANESE_ERROR_ICON = "\u30a8\u30e9\u30fc"
@@ -90,7 +93,7 @@ def cases(examples_build):
         "incomplete_list": Case(box=(TITLE, INC_NO_SUPPORT_FILE, ERROR_ICON)),
         "nothing_usable": Case(list_kind="nothing_usable", box=(TITLE, NO_SUPPORT_FILE, ERROR_ICON), answer="enter"),
         "create_failed": Case(list_kind="create_failed", env={"VSLIB_CREATE_RESULT": "-5"},
-                              box=(TITLE, "An error (-5) has occurred.", ERROR_ICON), answer="escape"),
+                              box=(TITLE, BUILT_IN["ErrVSTCreateLib"].replace("%s", "-5"), ERROR_ICON), answer="escape"),
         "japanese": Case(env=localized, box=(ja_title, ja_text, JAPANESE_ERROR_ICON)),
         "display_unreachable_terminal": Case(env={"DISPLAY": ":65000"}, terminal=True,
                                              stderr_box=(TITLE, INC_NO_SUPPORT_FILE)),
@@ -103,6 +106,45 @@ def cases(examples_build):
     table["wayland_SIGTERM"] = Case(box=(TITLE, INC_NO_SUPPORT_FILE, ERROR_ICON), answer=signal.SIGTERM,
                                     wayland=True)
     return table
+
+
+class ProbeCase:
+    """A box of another style, shown by the probe: its buttons left to right, the steps that answer it
+    (("click", button), ("key", xdotool key), ("signal", number), ("still_open",)) and the answer returned."""
+
+    def __init__(self, style, buttons, steps, answer):
+        self.style = style
+        self.buttons = buttons
+        self.steps = steps
+        self.answer = answer
+
+
+IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO = 1, 2, 3, 4, 5, 6, 7
+MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL, MB_YESNO = 0x01, 0x02, 0x03, 0x04
+MB_ICONERROR, MB_ICONQUESTION, MB_DEFBUTTON2 = 0x10, 0x20, 0x100
+PROBE_TITLE, PROBE_TEXT = "Probe", "A box of another style."
+
+
+def probe_cases():
+    yes_no_cancel = ["Yes", "No", "Cancel"]
+    return {
+        "probe_yes_no_cancel_click": ProbeCase(MB_YESNOCANCEL | MB_ICONQUESTION, yes_no_cancel,
+                                               [("click", "No")], IDNO),
+        "probe_yes_no_cancel_escape": ProbeCase(MB_YESNOCANCEL, yes_no_cancel, [("key", "Escape")], IDCANCEL),
+        "probe_yes_no_enter_default": ProbeCase(MB_YESNO | MB_DEFBUTTON2, ["Yes", "No"], [("key", "Return")], IDNO),
+        # Windows keeps a box without Cancel open on Escape.
+        "probe_yes_no_escape_ignored": ProbeCase(MB_YESNO, ["Yes", "No"],
+                                                 [("key", "Escape"), ("still_open",), ("click", "Yes")], IDYES),
+        "probe_abort_retry_ignore_mnemonic": ProbeCase(MB_ABORTRETRYIGNORE, ["Abort", "Retry", "Ignore"],
+                                                       [("key", "alt+r")], IDRETRY),
+        "probe_ok_cancel_sigterm": ProbeCase(MB_OKCANCEL, ["OK", "Cancel"], [("signal", signal.SIGTERM)], IDCANCEL),
+    }
+
+
+def terminal_prompt(probe, style):
+    """The last line of a box on the terminal, as the program's own table makes it."""
+    return subprocess.run([probe, "--prompt", str(style)], capture_output=True, text=True,
+                          check=True).stdout.rstrip("\n")
 
 
 def end_with_parent():
@@ -226,12 +268,12 @@ class Run:
         started = "VSLibStart(0)\n" if self.case.list_kind == "incomplete" else ""
         return self.submitted_trace() + started + "VSLibClose()\n"
 
-    def finish(self):
+    def finish(self, prompt):
         """Waits for the end of the run and checks it; returns standard error (or the terminal)."""
         output = b""
         if self.terminal is not None:
             deadline = time.monotonic() + TIME_LIMIT
-            while b"Press Enter" not in output and time.monotonic() < deadline:
+            while prompt.encode() not in output and time.monotonic() < deadline:
                 try:
                     output += os.read(self.terminal, 4096)
                 except OSError:
@@ -329,22 +371,69 @@ def read_dialog(dialog, pid, x_display, wayland, framed):
             "buttons": [button.name for button in descendants(dialog, "push button")]}
 
 
+def press_key(window, x_display, key):
+    # No window manager gives the dialog the focus; the test does, as a
+    # user's click on it would.
+    subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", key], check=True,
+                   env={"DISPLAY": x_display, "PATH": "/usr/bin:/bin"}, timeout=TIME_LIMIT)
+
+
+def click(dialog, name=None):
+    buttons = descendants(dialog, "push button")
+    chosen = [button for button in buttons if name is None or button.name == name]
+    check(chosen, "no button %r among %r" % (name, [button.name for button in buttons]))
+    chosen[0].queryAction().doAction(0)
+
+
 def answer(run, dialog):
     how = run.case.answer
     if how == "click":
-        button = descendants(dialog, "push button")[0]
-        button.queryAction().doAction(0)
+        click(dialog)
     elif how in ("enter", "escape"):
-        # No window manager gives the dialog the focus; the test does, as a
-        # user's click on it would.
-        key = {"enter": "Return", "escape": "Escape"}[how]
-        subprocess.run(["xdotool", "windowfocus", "--sync", run.window, "key", key], check=True,
-                       env={"DISPLAY": run.x_display, "PATH": "/usr/bin:/bin"}, timeout=TIME_LIMIT)
+        press_key(run.window, run.x_display, {"enter": "Return", "escape": "Escape"}[how])
     else:
         run.process.send_signal(how)
 
 
-def run_case(name, case, program, picture):
+def run_probe_case(case, probe):
+    """Shows the box with the probe on Xvfb, answers it step by step and checks the answer it returns."""
+    with XServer() as server:
+        pyatspi.Registry.getDesktop(0)
+        env = {"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "DISPLAY": server.display}
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        process = subprocess.Popen([probe, str(case.style), PROBE_TITLE, PROBE_TEXT], env=env, start_new_session=True,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            dialog = find_dialog(process.pid)
+            shown = read_dialog(dialog, process.pid, server.display, wayland=False, framed=False)
+            check(shown["title"] == PROBE_TITLE and shown["texts"] == [PROBE_TEXT], "shown %r" % shown)
+            check(shown["buttons"] == case.buttons, "buttons %r" % shown["buttons"])
+            for step in case.steps:
+                if step[0] == "click":
+                    click(dialog, step[1])
+                elif step[0] == "key":
+                    press_key(shown["window"], server.display, step[1])
+                elif step[0] == "signal":
+                    process.send_signal(step[1])
+                else:
+                    time.sleep(1)
+                    check(process.poll() is None, "the box closed on %r" % (case.steps,))
+                    check(dialog.getState().contains(pyatspi.STATE_SHOWING), "the dialog is no longer shown")
+            output, errors = process.communicate(timeout=TIME_LIMIT)
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    check(process.returncode == 0, "exit status %s" % process.returncode)
+    check(output.decode() == "%d\n" % case.answer, "answered %r" % output)
+    check(errors == b"", "standard error:\n%s" % errors.decode("utf-8", "replace"))
+    return 0
+
+
+def run_case(name, case, program, probe, picture):
+
     if case.hide_gtk and subprocess.run(["unshare", "--mount", "true"], stderr=subprocess.DEVNULL).returncode != 0:
         print("skipped: hiding GTK needs a mount namespace of its own (root, unconfined)")
         return SKIPPED
@@ -372,12 +461,12 @@ def run_case(name, case, program, picture):
                 if picture:
                     take_framed_picture(shown["window"], display, picture)
                 answer(run, dialog)
-            output = run.finish()
+            output = run.finish(terminal_prompt(probe, MB_ICONERROR))
             if case.stderr_box is not None:
                 title, text = case.stderr_box
                 check("(X) %s\n" % title in output and text + "\n" in output, "output:\n%s" % output)
                 if case.terminal:
-                    check("[ OK ]  Press Enter" in output, "not the terminal box:\n%s" % output)
+                    check(terminal_prompt(probe, MB_ICONERROR) in output, "not the terminal box:\n%s" % output)
             elif case.terminal is False:
                 # Neither the box nor the toolkit's own warnings.
                 check(output == "", "standard error after a desktop box:\n%s" % output)
@@ -401,7 +490,7 @@ def in_session_of_its_own():
 
 def main():
     if sys.argv[1:] == ["--list-cases"]:
-        print(" ".join(cases("")))
+        print(" ".join(list(cases("")) + list(probe_cases())))
         return 0
     if pyatspi is None:
         print("FAILED: python3-pyatspi is not installed")
@@ -410,13 +499,20 @@ def main():
         return in_session_of_its_own()
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True)
+    parser.add_argument("--probe", required=True, help="tellan_box_probe of the same build")
     parser.add_argument("--examples", required=True, help="the build's examples folder (vistello.reg)")
     parser.add_argument("--picture", help="save a picture of the dialog here")
     parser.add_argument("case")
     arguments = parser.parse_args()
     table = cases(os.path.abspath(arguments.examples))
+    probe = os.path.abspath(arguments.probe)
     try:
-        return run_case(arguments.case, table[arguments.case], os.path.abspath(arguments.program), arguments.picture)
+        if arguments.case in probe_cases():
+            result = run_probe_case(probe_cases()[arguments.case], probe)
+            print("passed:", arguments.case)
+            return result
+        return run_case(arguments.case, table[arguments.case], os.path.abspath(arguments.program), probe,
+                        arguments.picture)
     except (Failure, RuntimeError) as failure:
         print("FAILED %s: %s" % (arguments.case, failure))
         return 1

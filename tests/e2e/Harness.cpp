@@ -1,6 +1,8 @@
 #include "e2e/Harness.h"
 
 #include "common/ExpectedRun.h"
+#include "platform/MessageBoxStyle.h"
+#include "platform/posix/MessageBoxButtons.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +16,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,7 +24,8 @@
 namespace e2e {
 namespace {
 
-const char kPrompt[] = "\n\n[ OK ]  Press Enter\n";
+// The program's boxes have the OK button alone.
+const std::string kPrompt = "\n\n" + platform::TerminalPrompt(platform::kButtonsOk) + "\n";
 constexpr auto kTimeLimit = std::chrono::seconds(60);
 
 std::string Normalised(const std::string& terminal) {
@@ -116,7 +118,7 @@ RunResult RunOnTerminal(const Sandbox& sandbox, const RunOptions& options,
       box.traceWhenShown = sandbox.Trace();
       if (options.whileShown) options.whileShown(box);
       result.boxes.push_back(box);
-      consumed = prompt + std::strlen(kPrompt);
+      consumed = prompt + kPrompt.size();
       if (options.answer == RunOptions::Answer::kCloseTerminal) break;
       if (options.answer == RunOptions::Answer::kEnter && write(master, "\r", 1) != 1) break;
     }

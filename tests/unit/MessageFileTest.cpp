@@ -28,10 +28,14 @@ const std::string kProductKey = "Software\\ORDEX\\Vistello2";
 const std::string kSettingsKey = kProductKey + "\\MARVO";
 
 const std::string kTitle = expected::kTitle;
-const std::string kOK = "OK";
-const std::string kCreateLib = "An error (%s) has occurred.";
-const char* const kBuiltInKeys[] = {"MsgBoxTitle", "MsgBoxOK", "ErrVSTNoSupportFile",
-                                    "ErrVSTIncNoSupportFile", "ErrVSTCreateLib"};
+const std::string kOK = expected::kOk;
+const std::string kCreateLib = expected::kCreateLib;
+
+std::vector<const char*> BuiltInKeys() {
+  std::vector<const char*> keys;
+  for (const fixture::BuiltInMessageRow& row : fixture::kBuiltInMessages) keys.push_back(row.key);
+  return keys;
+}
 
 // A culture with the given attributes and messages written as XML.
 std::string Culture(const std::string& attributes, const std::string& messages) {
@@ -76,7 +80,7 @@ class MessageFileTest : public ::testing::Test {
 
   // Every key of the built-in table has a text after any load.
   static void ExpectEveryBuiltInKeyFilled(const CMsgCatalog& catalog) {
-    for (const char* key : kBuiltInKeys) EXPECT_FALSE(catalog.GetText(key).empty()) << key;
+    for (const char* key : BuiltInKeys()) EXPECT_FALSE(catalog.GetText(key).empty()) << key;
   }
 
   fakes::FakeSettings settings;
@@ -447,12 +451,12 @@ TEST_F(MessageFileTest, TheShippedMessageFilesHaveEveryCultureComplete) {
   english.Load(nullptr);
   CMsgCatalog builtIn;
   builtIn.FillFromBuiltIn();
-  for (const char* key : kBuiltInKeys) EXPECT_EQ(english.GetText(key), builtIn.GetText(key)) << key;
+  for (const char* key : BuiltInKeys()) EXPECT_EQ(english.GetText(key), builtIn.GetText(key)) << key;
   // The neutral file alone is English too.
   fs::remove(m_folder / "Msg" / "M.xml");
   CMsgCatalog neutral;
   neutral.Load(nullptr);
-  for (const char* key : kBuiltInKeys) EXPECT_EQ(neutral.GetText(key), builtIn.GetText(key)) << key;
+  for (const char* key : BuiltInKeys()) EXPECT_EQ(neutral.GetText(key), builtIn.GetText(key)) << key;
 }
 
 }  // namespace

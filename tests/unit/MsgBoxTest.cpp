@@ -27,7 +27,7 @@ TEST_F(MsgBoxTest, ShowUsesBuiltInTitleTextAndStyleWithNoFormatting) {
   EXPECT_EQ(env.messageBox.boxes[0].text, platform::LoadStringA(IDS_MSG_NO_SUPPORT_FILE));
   EXPECT_NE(env.messageBox.boxes[0].text.find("large.\nThe aspect"), std::string::npos);
   EXPECT_EQ(env.messageBox.boxes[0].style, static_cast<unsigned>(MB_ICONERROR | MB_OK));
-  EXPECT_EQ(env.messageBox.boxes[1].text, "An error (%s) has occurred.");
+  EXPECT_EQ(env.messageBox.boxes[1].text, expected::kCreateLib);
   EXPECT_EQ(env.messageBox.boxes[1].style, static_cast<unsigned>(MB_ICONEXCLAMATION | MB_OK));
   EXPECT_EQ(env.messageBox.boxes[2].text, "");
   EXPECT_EQ(env.messageBox.boxes[3].text, "");

@@ -22,10 +22,11 @@ import time
 
 SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "lib"))
+from built_in_messages import built_in_texts  # noqa: E402
 from framed_picture import WindowManager, take_framed_picture  # noqa: E402
 from wine_path import windows_path  # noqa: E402
 PHOTOS = os.path.join(SOURCE_DIR, "examples", "photos")
-TITLE = "Ordex Vistello (MRV)"
+TITLE = built_in_texts()["MsgBoxTitle"]
 TIME_LIMIT = 60
 SKIPPED = 77
 

@@ -30,6 +30,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "lib"))
+from built_in_messages import built_in_texts  # noqa: E402
 from handoff_record import problems_in_record, report  # noqa: E402
 from wine_path import windows_path  # noqa: E402
 
@@ -245,8 +246,8 @@ def environment_rows(suite, case):
     os.makedirs(os.path.join(install, "messages"))
     shutil.copy(os.path.join(suite.args.messages, "messages.xml"), os.path.join(install, "messages"))
     with open(os.path.join(suite.args.messages, "messages-neutral.xml"), encoding="utf-8") as f:
-        neutral_text = f.read().replace("<MsgBoxTitle>Ordex Vistello (MRV)<",
-                                        "<MsgBoxTitle>Ordex Vistello (MRV) neutral<")
+        title = built_in_texts()["MsgBoxTitle"]
+        neutral_text = f.read().replace("<MsgBoxTitle>%s<" % title, "<MsgBoxTitle>%s neutral<" % title)
     with open(os.path.join(install, "messages", "messages-neutral.xml"), "w", encoding="utf-8") as f:
         f.write(neutral_text)
     suite.import_settings(install, XMLFileName='"missing.xml"')
