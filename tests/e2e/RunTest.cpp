@@ -111,7 +111,6 @@ class FolderWithoutRemoval {
   FolderWithoutRemoval(const FolderWithoutRemoval&) = delete;
   FolderWithoutRemoval& operator=(const FolderWithoutRemoval&) = delete;
 
-  const std::string& Dir() const { return m_dir; }
   bool Open() const { return chmod(m_dir.c_str(), 0700) == 0; }
   bool Close() const { return chmod(m_dir.c_str(), 0555) == 0; }
 
