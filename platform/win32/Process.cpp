@@ -1,20 +1,26 @@
-#include <windows.h>
+#include "platform/win32/Wow64.h"
 
 #include "platform/SystemServices.h"
 
 namespace platform {
 
-bool SystemProcess::RunsUnderWow64() {
-  // The function is missing on systems older than WOW64 itself, so it is
-  // only ever reached through the address looked up at run time.
-  typedef BOOL(WINAPI * IsWow64ProcessFn)(HANDLE, PBOOL);
-  HMODULE kernel32 = ::GetModuleHandleA("kernel32");
-  if (kernel32 == nullptr) return false;
-  IsWow64ProcessFn isWow64Process =
-      reinterpret_cast<IsWow64ProcessFn>(reinterpret_cast<void*>(::GetProcAddress(kernel32, "IsWow64Process")));
+IsWow64ProcessFn LookUpIsWow64Process(HMODULE kernel32) {
+  if (kernel32 == nullptr) return nullptr;
+  // Only ever reached through the address looked up at run time, so that the
+  // program still loads where the function is missing.
+  return reinterpret_cast<IsWow64ProcessFn>(
+      reinterpret_cast<void*>(::GetProcAddress(kernel32, "IsWow64Process")));
+}
+
+bool RunsUnderWow64(IsWow64ProcessFn isWow64Process, HANDLE process) {
   if (isWow64Process == nullptr) return false;
   BOOL wow64 = FALSE;
-  return isWow64Process(::GetCurrentProcess(), &wow64) && wow64;
+  return isWow64Process(process, &wow64) && wow64;
+}
+
+bool SystemProcess::RunsUnderWow64() {
+  return platform::RunsUnderWow64(LookUpIsWow64Process(::GetModuleHandleA("kernel32")),
+                                  ::GetCurrentProcess());
 }
 
 }  // namespace platform

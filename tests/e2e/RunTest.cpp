@@ -2,11 +2,13 @@
 // library's trace, the list file and the exit status.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "common/ExpectedRun.h"
 #include "common/Scenarios.h"
@@ -94,6 +96,88 @@ TEST(Run, AListLockedByAnotherProcessCannotBeOpened) {
   EXPECT_EQ(box.TraceLines(), (Lines{kCreated, kModeSet, "VSLibClose()"}));
   // As on Windows, a list another process holds locked is not deleted.
   EXPECT_TRUE(FileExists(list));
+}
+
+// A folder whose names this run may not remove. Root may remove a name from
+// any folder by its capability to override permissions; the program is then
+// started without it (setpriv drops it from the bounding set, so the exec
+// does not grant it), as another user would be.
+class FolderWithoutRemoval {
+ public:
+  explicit FolderWithoutRemoval(const Sandbox& box) : m_dir(box.Path("kept")) {
+    mkdir(m_dir.c_str(), 0700);
+  }
+  ~FolderWithoutRemoval() { chmod(m_dir.c_str(), 0700); }
+  FolderWithoutRemoval(const FolderWithoutRemoval&) = delete;
+  FolderWithoutRemoval& operator=(const FolderWithoutRemoval&) = delete;
+
+  bool Open() const { return chmod(m_dir.c_str(), 0700) == 0; }
+  bool Close() const { return chmod(m_dir.c_str(), 0555) == 0; }
+
+  // False as root where the capability cannot be dropped (no CAP_SETPCAP).
+  static bool CanStartWithoutOverride() {
+    if (geteuid() != 0) return true;
+    std::string command = kSetpriv;
+    for (const char* option : kDropOverride) command += std::string(" ") + option;
+    return std::system((command + " -- /bin/true >/dev/null 2>&1").c_str()) == 0;
+  }
+  static RunOptions Started(Lines args) {
+    RunOptions options{std::move(args)};
+    if (geteuid() == 0) {
+      options.program = kSetpriv;
+      options.args.insert(options.args.begin(), {kDropOverride[0], kDropOverride[1], "--", TELLAN_PROGRAM});
+    }
+    return options;
+  }
+
+ private:
+  static constexpr const char* kSetpriv = "/usr/bin/setpriv";
+  static constexpr const char* kDropOverride[] = {"--inh-caps=-all",
+                                                  "--bounding-set=-dac_override,-fowner"};
+  std::string m_dir;
+};
+
+// A list that was read but cannot be deleted: the run ends as it would
+// have, with no word about the list, which stays.
+TEST(Run, AListThatWasReadButCannotBeDeletedEndsTheRunSilently) {
+  if (!FolderWithoutRemoval::CanStartWithoutOverride()) GTEST_SKIP() << "setpriv cannot drop a capability here";
+  Sandbox box;
+  FolderWithoutRemoval folder(box);
+  const std::string accepted = e2e::AcceptedPhoto(0);
+  const std::string gone = box.Path("gone.jpg");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool withTerminal;
+    std::vector<std::string> boxTexts;
+    Lines added;
+  };
+  const Case cases[] = {
+      {"every file accepted, no terminal", accepted + "\n", false, {}, {Added(accepted, 0)}},
+      {"one of two rejected", accepted + "\n" + gone + "\n", true, {kIncNoSupportFile},
+       {Added(accepted, 0), Added(gone, expected::kMissingFileCode)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(folder.Open());
+    unlink(box.Path("trace.txt").c_str());
+    const std::string list = box.WriteFile("kept/photos.txt", c.bytes);
+    ASSERT_TRUE(folder.Close());
+    RunOptions options = FolderWithoutRemoval::Started({"fcc", list});
+    options.withTerminal = c.withTerminal;
+    RunResult run = box.Run(options);
+    EXPECT_TRUE(run.exited);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.errorOutput, "");
+    std::vector<std::string> texts;
+    for (const e2e::ShownBox& shown : run.boxes) texts.push_back(shown.text);
+    EXPECT_EQ(texts, c.boxTexts) << run.terminal;
+    Lines trace{kCreated, kModeSet};
+    trace.insert(trace.end(), c.added.begin(), c.added.end());
+    trace.insert(trace.end(), {"VSLibStart(0)", "VSLibClose()"});
+    EXPECT_EQ(box.TraceLines(), trace);
+    EXPECT_TRUE(FileExists(list));
+  }
 }
 
 TEST(Run, AListEndsAtCtrlZ) {

@@ -62,6 +62,7 @@ std::unique_ptr<platform::OpenFile> FakeFiles::OpenExclusiveForRead(const char* 
 
 bool FakeFiles::DeleteFileA(const char* path) {
   Events().push_back("Delete(" + std::string(path) + ")");
+  if (undeletable.count(path) != 0) return false;
   return files.erase(path) != 0;
 }
 

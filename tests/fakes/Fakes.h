@@ -54,6 +54,9 @@ class FakeFiles : public platform::FileApi {
   bool DeleteFileA(const char* path) override;
   std::map<std::string, FakeFile> files;
   std::set<std::string> lockedElsewhere;
+  // Files that DeleteFileA refuses (read-only, or in a folder the user may
+  // not change); they stay where they are.
+  std::set<std::string> undeletable;
 };
 
 // Installs fresh fakes of the message box and the files (and resets the

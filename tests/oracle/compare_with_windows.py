@@ -2,8 +2,11 @@
 """The Linux program beside Windows' own answer, under Wine.
 
   compare_with_windows.py locales --linux TOOL --windows EXE --wine WINE [--supported FILE]
-      Every locale glibc ships: the Windows locale name and identifier the
-      Linux program gives it, against LocaleNameToLCID of the same name.
+                                  [--aliases FILE]
+      Every locale glibc ships and every alias of its locale.alias: the
+      Windows locale name and identifier the Linux program gives it, against
+      LocaleNameToLCID of the same name; and each alias mapped as the name
+      this machine's alias file gives for it.
   compare_with_windows.py reg --linux TOOL --windows EXE --wine WINE
       A table of .reg files: what `reg import` puts into the registry,
       against what the Linux settings store reads from the same bytes.
@@ -44,14 +47,27 @@ def run(command, **options):
     return result.stdout.replace("\r", "")
 
 
+def glibc_aliases(path):
+    """The aliases of glibc's alias file and the names they stand for, read
+    as setlocale reads the file."""
+    aliases = {}
+    for line in pathlib.Path(path).read_text(encoding="ascii").splitlines():
+        fields = line.split()
+        if len(fields) >= 2 and not fields[0].startswith("#"):
+            aliases.setdefault(fields[0], fields[1])
+    return aliases
+
+
 def compare_locales(args):
     supported = pathlib.Path(args.supported)
+    aliases = glibc_aliases(args.aliases)
     with tempfile.TemporaryDirectory() as folder:
         names = pathlib.Path(folder) / "supported.txt"
         # C.UTF-8 is the C locale, not a language; its identifier is tested
         # with the other POSIX locales.
         names.write_text("".join(line for line in supported.read_text().splitlines(True)
-                                 if not line.startswith(("C.", "C ", "POSIX"))))
+                                 if not line.startswith(("C.", "C ", "POSIX"))) +
+                         "".join(f"{alias}\n{name}\n" for alias, name in aliases.items()))
         linux = [line.split() for line in run([args.linux, "locales", str(names)]).splitlines()]
         windows_names = pathlib.Path(folder) / "windows-names.txt"
         windows_names.write_text("".join(sorted({f"{row[1]}\n" for row in linux})))
@@ -72,9 +88,15 @@ def compare_locales(args):
         expected = CUSTOM_USER_DEFAULT if answer in NO_LCID else answer
         if ours != expected:
             failures.append(f"{posix}: {name} is 0x{ours:04X} on Linux, 0x{answer:04X} by LocaleNameToLCID")
+    # Each alias as the name it stands for: this machine's alias file against
+    # the table generated into the program.
+    answers = {row[0]: (row[1], row[2]) for row in linux}
+    for alias, name in aliases.items():
+        if answers[alias] != answers[name]:
+            failures.append(f"alias {alias}: {' '.join(answers[alias])}, but {name} is {' '.join(answers[name])}")
     unused = set(WINE_DIFFERS) - {row[1] for row in linux}
     failures += [f"{name}: listed as a Wine difference but no glibc locale maps to it" for name in sorted(unused)]
-    print(f"{len(linux)} glibc locales, {len(windows)} Windows names; "
+    print(f"{len(linux)} glibc locales and aliases ({len(aliases)} aliases), {len(windows)} Windows names; "
           f"{len(set(known))} names left to the list of Wine's differences")
     return failures
 
@@ -186,6 +208,7 @@ def main():
     parser.add_argument("--windows", required=True)
     parser.add_argument("--wine", required=True, nargs="+")
     parser.add_argument("--supported", default="/usr/share/i18n/SUPPORTED")
+    parser.add_argument("--aliases", default="/usr/share/locale/locale.alias")
     args = parser.parse_args()
     failures = compare_locales(args) if args.what == "locales" else compare_reg(args)
     for failure in failures:

@@ -120,6 +120,35 @@ TEST(HandOff, NothingUsableShowsNoSupportFileClosesAndDeletesOnlyWhatWasRead) {
   }
 }
 
+// A list that was read but cannot be deleted changes nothing a user or the
+// caller sees: no box is added for it and the run ends as it would have.
+TEST(HandOff, AListThatCannotBeDeletedEndsTheRunSilently) {
+  struct Case {
+    const char* name;
+    std::set<std::string> rejected;
+    Events afterReading;
+    std::size_t boxes;
+  };
+  const Case cases[] = {
+      {"every file accepted", {}, {"CloseList(list.txt)", "VSLibStart(0)"}, 0},
+      {"some rejected", {"b"}, {kBox, "CloseList(list.txt)", "VSLibStart(0)"}, 1},
+      {"every file rejected", {"a", "b"}, {kBox, "CloseList(list.txt)"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandOffRun run;
+    run.List("a\nb\n");
+    run.env.files.undeletable.insert(kList);
+    run.Reject(c.rejected);
+    Events expected = Concat(kOpening, {"VSLibAddFile(a, 1)", "VSLibAddFile(b, 1)"});
+    expected = Concat(expected, c.afterReading);
+    expected = Concat(expected, {"VSLibClose()", "Delete(list.txt)"});
+    EXPECT_EQ(run.Go(), expected);
+    EXPECT_EQ(run.env.messageBox.boxes.size(), c.boxes);
+    EXPECT_EQ(run.env.files.files.count(kList), 1u);
+  }
+}
+
 TEST(HandOff, FailedCreationShowsTheCodeThenClosesAndDeletesUnread) {
   for (int code : {-5, 0x7FFFFFFF, static_cast<int>(0x80000000u)}) {
     SCOPED_TRACE(code);

@@ -126,6 +126,23 @@ TEST(UserDefaultLCID, IsTheIdentifierOfTheWindowsLocaleOfTheSameName) {
       {"de", "de", 0x0007},                             // a neutral name stays neutral
       {"sr_BA@latin", "sr-Latn-BA", 0x181A},            // no such glibc locale: the modifier's script
       {"DE_de.utf8", "de-DE", 0x0407},
+      // An alias of glibc's locale.alias is read as the name it stands for:
+      // as given, then without its code set, then without its modifier too,
+      // which stays; letters compared without regard to case, as glibc does.
+      {"no_NO", "nb-NO", 0x0414},
+      {"no_NO.UTF-8", "nb-NO", 0x0414},
+      {"no_NO.ISO-8859-1", "nb-NO", 0x0414},
+      {"no_NO.UTF-8@euro", "nb-NO", 0x0414},
+      {"norwegian", "nb-NO", 0x0414},
+      {"bokmal", "nb-NO", 0x0414},
+      {"nynorsk", "nn-NO", 0x0814},
+      {"Norwegian.UTF-8", "nb-NO", 0x0414},
+      {"japanese.sjis", "ja-JP", 0x0411},
+      {"hebrew", "he-IL", 0x040D},
+      {"slovene", "sl-SI", 0x0424},
+      {"catalan@valencia", "ca-ES-valencia", 0x0803},
+      {"no", "no", 0x0014},                             // not an alias: Norwegian, neutral
+      {"nb_NO", "nb-NO", 0x0414},
   };
   for (const WindowsNameCase& c : cases) {
     platform::WindowsLocale windows = platform::WindowsLocaleOf(c.posix);

@@ -324,6 +324,61 @@ struct FallbackCase {
   const char* neutralFile;
 };
 
+enum class File { kMessage, kNeutral };
+
+struct LoadOrderCase {
+  const char* what;
+  const char* messageFile;  // null: no such file
+  const char* neutralFile;
+  std::vector<File> loads;
+  File pathSlotAfter;  // the last path composed
+  const char* title;
+};
+
+// Each fall-back turns to the neutral file through the path slot, which so
+// keeps the neutral path once one was needed; a neutral file that cannot be
+// loaded is tried twice by the culture's last resort (once as asked, once as
+// the fall-back of that failed load).
+TEST_F(MessageFileTest, TheLoadsInOrderAndThePathSlotAfterEachFallBack) {
+  settings.locale.lcid = 0x0411;
+  const std::string match = Document(Culture("LCID=\"0411\"", Title("match")));
+  const std::string unmatched = Document(Culture("LCID=\"0407\"", Title("German")));
+  const std::vector<LoadOrderCase> cases = {
+      {"the message file matches", match.c_str(), nullptr, {File::kMessage}, File::kMessage,
+       "match"},
+      {"message file missing, neutral file matches", nullptr, match.c_str(),
+       {File::kMessage, File::kNeutral}, File::kNeutral, "match"},
+      {"no usable culture, neutral file's first", unmatched.c_str(), unmatched.c_str(),
+       {File::kMessage, File::kNeutral}, File::kNeutral, "German"},
+      {"no usable culture, neutral file missing", unmatched.c_str(), nullptr,
+       {File::kMessage, File::kNeutral, File::kNeutral}, File::kNeutral, kTitle.c_str()},
+      {"no usable culture, neutral file not well-formed", unmatched.c_str(), "<Messages>",
+       {File::kMessage, File::kNeutral, File::kNeutral}, File::kNeutral, kTitle.c_str()},
+      {"both files missing", nullptr, nullptr, {File::kMessage, File::kNeutral}, File::kNeutral,
+       kTitle.c_str()},
+  };
+  for (const LoadOrderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    fs::remove(m_folder / "Msg" / "M.xml", ignored);
+    fs::remove(m_folder / "Msg" / "N.xml", ignored);
+    if (c.messageFile != nullptr) WriteMessageFile(c.messageFile);
+    if (c.neutralFile != nullptr) WriteNeutralFile(c.neutralFile);
+    xml.loads.clear();
+    CMsgCatalog catalog;
+    EXPECT_EQ(catalog.Load(nullptr), 0);
+    std::vector<std::string> expectedLoads;
+    for (File file : c.loads) {
+      expectedLoads.push_back(file == File::kMessage ? MessageFilePath() : NeutralFilePath());
+    }
+    EXPECT_EQ(xml.loads, expectedLoads);
+    EXPECT_STREQ(catalog.m_szPath, c.pathSlotAfter == File::kMessage ? MessageFilePath().c_str()
+                                                                     : NeutralFilePath().c_str());
+    EXPECT_EQ(catalog.GetText("MsgBoxTitle"), c.title);
+    ExpectEveryBuiltInKeyFilled(catalog);
+  }
+}
+
 TEST_F(MessageFileTest, EveryKeyGetsItsBuiltInTextWhenNoCultureCanBeUsed) {
   settings.locale.lcid = 0x0411;
   const std::string unmatched = Document(Culture("LCID=\"0407\"", Title("German")));

@@ -4,9 +4,10 @@ tellan.exe and checks it element by element:
 
     check_manifest.py <tellan.exe>
 """
-import struct
 import sys
 import xml.etree.ElementTree as ElementTree
+
+import pe_resources
 
 RT_MANIFEST = 24
 CREATEPROCESS_MANIFEST_ID = 1
@@ -28,44 +29,7 @@ SUPPORTED_OS = {
 
 def manifest_resources(image):
     """Every RT_MANIFEST resource of a PE image: {(id, language): bytes}."""
-    pe = struct.unpack_from("<I", image, 0x3C)[0]
-    if image[pe:pe + 4] != b"PE\0\0":
-        raise ValueError("not a PE image")
-    sections, optional_size = struct.unpack_from("<H12xH", image, pe + 6)
-    optional = pe + 24
-    magic = struct.unpack_from("<H", image, optional)[0]
-    directories = optional + (96 if magic == 0x10B else 112)
-    resource_rva = struct.unpack_from("<I", image, directories + 2 * 8)[0]
-    table = optional + optional_size
-    section_list = []
-    for i in range(sections):
-        size, address, raw_size, raw_offset = struct.unpack_from("<IIII", image, table + 40 * i + 8)
-        section_list.append((address, max(size, raw_size), raw_offset))
-
-    def offset_of(rva):
-        for address, size, raw_offset in section_list:
-            if address <= rva < address + size:
-                return raw_offset + rva - address
-        raise ValueError("address 0x%x outside every section" % rva)
-
-    root = offset_of(resource_rva)
-
-    def entries(directory):
-        named, numbered = struct.unpack_from("<12xHH", image, root + directory)
-        for i in range(named + numbered):
-            name, target = struct.unpack_from("<II", image, root + directory + 16 + 8 * i)
-            yield (None if name & 0x80000000 else name), target
-
-    found = {}
-    for type_id, type_target in entries(0):
-        if type_id != RT_MANIFEST:
-            continue
-        for resource_id, id_target in entries(type_target & 0x7FFFFFFF):
-            for language, data in entries(id_target & 0x7FFFFFFF):
-                rva, size = struct.unpack_from("<II", image, root + data)
-                start = offset_of(rva)
-                found[(resource_id, language)] = image[start:start + size]
-    return found
+    return pe_resources.resources_of_type(image, RT_MANIFEST)
 
 
 class Checker:

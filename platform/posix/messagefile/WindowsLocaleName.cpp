@@ -4,9 +4,11 @@
 #include <unicode/uloc.h>
 #include <unicode/uscript.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/AsciiCase.h"
+#include "platform/posix/GlibcAliases.h"
 #include "platform/posix/GlibcScripts.h"
 #include "platform/posix/LcidTable.h"
 #include "platform/posix/messagefile/MessageFileModule.h"
@@ -19,6 +21,25 @@ struct PosixLocaleName {
   std::string territory;  // upper case
   std::string modifier;   // without '@'
 };
+
+// The locale an alias of glibc's alias file stands for ("no_NO" and
+// "norwegian" are nb_NO), as setlocale reads the file: the name as given;
+// then, since the code set names no locale, the name without it
+// ("no_NO.UTF-8"); then without its modifier too, which is kept
+// ("no_NO@euro"). A name that is no alias stays as it is.
+std::string WithoutAlias(const std::string& locale) {
+  std::string_view alias = GlibcLocaleAlias(locale);
+  if (!alias.empty()) return std::string(alias);
+  const std::size_t at = locale.find('@');
+  const std::string modifier = at == std::string::npos ? std::string() : locale.substr(at);
+  const std::string base = locale.substr(0, std::min(locale.find('.'), at));
+  alias = GlibcLocaleAlias(base + modifier);
+  if (!alias.empty()) return std::string(alias);
+  if (modifier.empty()) return locale;
+  alias = GlibcLocaleAlias(base);
+  if (alias.empty() || alias.find('@') != std::string_view::npos) return locale;
+  return std::string(alias) + modifier;
+}
 
 PosixLocaleName Parse(std::string_view locale) {
   PosixLocaleName parts;
@@ -89,7 +110,7 @@ std::uint32_t SortBits(const PosixLocaleName& parts) {
 }  // namespace
 
 WindowsLocale WindowsLocaleOf(const std::string& posixLocale) {
-  PosixLocaleName parts = Parse(posixLocale);
+  PosixLocaleName parts = Parse(WithoutAlias(posixLocale));
   const bool keywords = parts.modifier.find('=') != std::string::npos;
   std::string script = keywords ? std::string() : ScriptOfModifier(parts.modifier);
   std::string variant;

@@ -77,6 +77,22 @@ std::vector<Case> Cases() {
        Outcome::kRead},
       {"one backslash and a quote: a literal quote", "fcc \"{dir}\\\"list.txt", "list.txt",
        Outcome::kUnopenable},
+      // Were the backslashes kept and the quote a group's end, the path
+      // would name the list.
+      {"three backslashes and a quote: one backslash, a literal quote",
+       "fcc \"{dir}\\\\\\\"list.txt\"", "list.txt", Outcome::kUnopenable},
+      // Four give two and open a group, so the blank stays in the path; a
+      // literal quote would leave three parameters.
+      {"four backslashes and a quote: two backslashes, a group begins",
+       "fcc {dir}\\\\\\\\\" list.txt\"", " list.txt", Outcome::kRead},
+      // Inside a group two quotes give one literal quote and the group goes
+      // on: one parameter with a quote in it, which opens nothing. Were each
+      // quote a group's end or start, the path would name the list; were
+      // the group over after them, the blank would make three parameters.
+      {"two quotes inside a group: a literal quote, the group goes on",
+       "fcc \"{dir}\\a\"\" b.txt\"", "a b.txt", Outcome::kUnopenable},
+      {"two quotes inside a group at its end", "fcc \"{list}\"\"\"", "list.txt",
+       Outcome::kUnopenable},
       {"a tab between the parameters", "fcc\t\"{list}\"", "list.txt", Outcome::kRead},
       {"runs of blanks and tabs around them", "  \tfcc \t \"{list}\"\t ", "list.txt", Outcome::kRead},
       {"/fcc", "/fcc \"{list}\"", "list.txt", Outcome::kRead},

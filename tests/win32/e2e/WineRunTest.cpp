@@ -87,20 +87,54 @@ TEST(WineRun, TheHostDialogExistsButIsNeverVisible) {
   EXPECT_EQ(run.boxes.size(), 1u);
 }
 
-TEST(WineRun, AListHeldOpenByAnotherProcessCannotBeOpenedNorDeleted) {
+// The list is opened sharing nothing, so any handle another process holds
+// makes the open fail, whatever that handle shares. A list that could not be
+// opened is kept for the caller: a holder that shares deletion would
+// otherwise see it vanish when it closes its handle.
+TEST(WineRun, AListHeldOpenByAnotherProcessCannotBeOpenedAndIsKept) {
+  struct Holder {
+    const char* name;
+    DWORD share;
+  };
+  const Holder holders[] = {
+      {"shares reading", FILE_SHARE_READ},
+      {"shares reading and deletion", FILE_SHARE_READ | FILE_SHARE_DELETE},
+      {"shares everything", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+  };
   Sandbox sandbox;
-  std::string list = sandbox.WriteFile("photos.txt", WriteAcceptedPhoto(sandbox, 0) + "\n");
-  HANDLE holder = ::CreateFileA(list.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const std::string photo = WriteAcceptedPhoto(sandbox, 0);
+  for (const Holder& h : holders) {
+    SCOPED_TRACE(h.name);
+    sandbox.RemoveTrace();
+    std::string list = sandbox.WriteFile("photos.txt", photo + "\n");
+    HANDLE holder = ::CreateFileA(list.c_str(), GENERIC_READ, h.share, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    RunResult run = sandbox.Run({"fcc", list});
+    ::CloseHandle(holder);
+    ExpectWellBehaved(run, h.name);
+    ASSERT_EQ(run.boxes.size(), 1u);
+    EXPECT_EQ(run.boxes[0].text, kNoSupportFile);
+    EXPECT_EQ(sandbox.TraceLines(), (Lines{kCreated, kModeSet, "VSLibClose()"}));
+    EXPECT_TRUE(FileExists(list));
+  }
+}
+
+// A list that was read but that DeleteFileA refuses (read-only): the run
+// ends as it would have, with no word about the list, which stays.
+TEST(WineRun, AReadOnlyListIsReadAndStaysWithoutAWord) {
+  Sandbox sandbox;
+  const std::string photo = WriteAcceptedPhoto(sandbox, 0);
+  const std::string list = sandbox.WriteFile("photos.txt", photo + "\r\n");
+  ASSERT_TRUE(::SetFileAttributesA(list.c_str(), FILE_ATTRIBUTE_READONLY));
   RunResult run = sandbox.Run({"fcc", list});
-  ::CloseHandle(holder);
-  ExpectWellBehaved(run, "held open");
-  ASSERT_EQ(run.boxes.size(), 1u);
-  EXPECT_EQ(run.boxes[0].text, kNoSupportFile);
-  EXPECT_EQ(sandbox.TraceLines(), (Lines{kCreated, kModeSet, "VSLibClose()"}));
-  // The holder shares no deletion, so the attempted deletion fails.
+  ExpectWellBehaved(run, "read-only list");
+  EXPECT_TRUE(run.boxes.empty());
+  EXPECT_EQ(sandbox.TraceLines(),
+            (Lines{kCreated, kModeSet, expected::Added(photo, 0), "VSLibStart(0)", "VSLibClose()"}));
   EXPECT_TRUE(FileExists(list));
+  ::SetFileAttributesA(list.c_str(), FILE_ATTRIBUTE_NORMAL);
+  ::DeleteFileA(list.c_str());
 }
 
 }  // namespace
