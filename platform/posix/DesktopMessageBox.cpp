@@ -66,9 +66,11 @@ std::optional<int> ShowDesktopMessageBox(const std::string& text, const std::str
   if (gtk == nullptr) return std::nullopt;
 
   // "%s": the text is shown as it is, never read as a format or as markup.
+  // GTK copies it while the dialog is made.
   const MessageBoxIconLook& icon = IconLookOfStyle(style);
+  const std::string utf8Text = Utf8FromLocale(text);
   void* dialog = gtk->messageDialogNew(nullptr, gtk::kDialogModal, icon.gtkMessageType,
-                                       gtk::kButtonsNone, "%s", Utf8FromLocale(text).c_str());
+                                       gtk::kButtonsNone, "%s", utf8Text.c_str());
   if (dialog == nullptr) return std::nullopt;
   // GTK 3 message dialogs show no icon of their own any more.
   if (icon.gtkIconName != nullptr) {
