@@ -202,7 +202,7 @@ TEST_F(MessageFileTest, AReportHearsTheDecisionsAndChangesNoText) {
     RecordedDecisions decisions;
     reported.SetReport(&decisions);
     reported.Load(nullptr);
-    for (const char* key : kBuiltInKeys) EXPECT_EQ(reported.GetText(key), plain.GetText(key)) << c.what << key;
+    for (const char* key : BuiltInKeys()) EXPECT_EQ(reported.GetText(key), plain.GetText(key)) << c.what << key;
     EXPECT_EQ(decisions.files, c.files) << c.what;
     EXPECT_EQ(decisions.reasons, c.reasons) << c.what;
     EXPECT_EQ(decisions.chosen, c.chosen) << c.what;
