@@ -14,7 +14,8 @@ namespace {
 // Exact comparison in the ANSI code page.
 int CompareMultiByte(const char* a, const char* b) {
 #ifdef _WIN32
-  return _mbscmp(reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(b));
+  return _mbscmp(reinterpret_cast<const unsigned char*>(a),
+                 reinterpret_cast<const unsigned char*>(b));
 #else
   return std::strcmp(a, b);
 #endif

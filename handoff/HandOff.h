@@ -10,10 +10,10 @@ namespace handoff {
 
 // What the submission of a list leaves the run to do.
 enum class Submission {
-  kStartLibrary,   // at least one file was accepted
-  kNothingToStart, // the list had no line, or every file was rejected
-  kListUnread,     // the list could not be opened, or not read to its end: nothing is
-                   // started, the list stays
+  kStartLibrary,    // at least one file was accepted
+  kNothingToStart,  // the list had no line, or every file was rejected
+  kListUnread,      // the list could not be opened, or not read to its end: nothing is
+                    // started, the list stays
 };
 
 // Creates the library, sets its mode, submits the list, starts and closes

@@ -172,8 +172,8 @@ std::string ReasonText(const FileCheck& file) {
     case Reason::kNotAFile:
       return "not a file";
     case Reason::kTooLarge:
-      return "too large: above " + std::to_string(platform::kMaxMessageFileBytes / (std::uint64_t{1024} * 1024)) +
-             " MiB";
+      return "too large: above " +
+             std::to_string(platform::kMaxMessageFileBytes / (std::uint64_t{1024} * 1024)) + " MiB";
     case Reason::kDocumentType:
       return "a document type is declared (<!DOCTYPE ...>), which both readers refuse";
     case Reason::kTooManyAttributes:

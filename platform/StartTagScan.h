@@ -26,8 +26,20 @@ class StartTagScanner {
   bool Accept(const unsigned char* bytes, std::size_t size);
 
  private:
-  enum class State { kText, kOpen, kStartTag, kDoubleQuoted, kSingleQuoted, kEndTag,
-                     kInstruction, kBang, kBangDash, kComment, kCData, kDeclaration };
+  enum class State {
+    kText,
+    kOpen,
+    kStartTag,
+    kDoubleQuoted,
+    kSingleQuoted,
+    kEndTag,
+    kInstruction,
+    kBang,
+    kBangDash,
+    kComment,
+    kCData,
+    kDeclaration
+  };
   void Unit(unsigned unit);
   void Bytes(const unsigned char* p, const unsigned char* end);
 

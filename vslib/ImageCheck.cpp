@@ -49,7 +49,8 @@ int AtEnd(void* user) {
 // checks; the signature decides the format and nothing else is tried.
 std::optional<ImageFormat> FormatFromSignature(const unsigned char* head, size_t length) {
   static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (length >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ImageFormat::Jpeg;
+  if (length >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+    return ImageFormat::Jpeg;
   if (length >= 8 && std::memcmp(head, kPng, 8) == 0) return ImageFormat::Png;
   if (length >= 2 && head[0] == 'B' && head[1] == 'M') return ImageFormat::Bmp;
   if (length >= 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0))
@@ -58,7 +59,8 @@ std::optional<ImageFormat> FormatFromSignature(const unsigned char* head, size_t
 }
 
 uint32_t BigEndian32(const unsigned char* bytes) {
-  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) |
+         bytes[3];
 }
 
 // The header reader refuses a PNG whose pixels would not fit its decoder; such
@@ -80,10 +82,14 @@ int32_t SizeVerdict(int64_t width, int64_t height) {
 
 const char* FormatName(ImageFormat format) {
   switch (format) {
-    case ImageFormat::Jpeg: return "JPEG";
-    case ImageFormat::Png: return "PNG";
-    case ImageFormat::Bmp: return "BMP";
-    case ImageFormat::Gif: return "GIF";
+    case ImageFormat::Jpeg:
+      return "JPEG";
+    case ImageFormat::Png:
+      return "PNG";
+    case ImageFormat::Bmp:
+      return "BMP";
+    case ImageFormat::Gif:
+      return "GIF";
   }
   return "?";
 }

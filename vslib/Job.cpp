@@ -20,9 +20,12 @@ std::optional<std::string> CreateJobFolder(const std::string& directory) {
   for (int attempt = 1; attempt <= kMaxFolderAttempts; ++attempt) {
     const std::string folder = attempt == 1 ? base : base + '-' + std::to_string(attempt);
     switch (CreateFolder(folder)) {
-      case FolderResult::Created: return folder;
-      case FolderResult::AlreadyThere: continue;
-      case FolderResult::Failed: return std::nullopt;
+      case FolderResult::Created:
+        return folder;
+      case FolderResult::AlreadyThere:
+        continue;
+      case FolderResult::Failed:
+        return std::nullopt;
     }
   }
   return std::nullopt;
@@ -42,9 +45,7 @@ bool WriteManifest(const std::string& path, const std::vector<AcceptedImage>& im
 
 }  // namespace
 
-std::string JobDirectory() {
-  return TextSetting("VSLIB_JOB_DIR").value_or("vslib-jobs");
-}
+std::string JobDirectory() { return TextSetting("VSLIB_JOB_DIR").value_or("vslib-jobs"); }
 
 std::string ManifestLine(const AcceptedImage& image) {
   return QuotedPath(image.path.c_str()) + ' ' + FormatName(image.facts.format) + ' ' +

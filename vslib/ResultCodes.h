@@ -10,10 +10,10 @@ namespace vslib {
 enum ResultCode : int32_t {
   kOk = 0,
   // The four reasons for which a file is not accepted for printing.
-  kFileMissing = 1,       // missing, unreadable, not a regular file, or empty path
-  kNotAnImage = 2,        // not JPEG, PNG, BMP or GIF, or a corrupt header
-  kBadDimensions = 3,     // a side shorter or longer than the print limits
-  kBadAspectRatio = 4,    // long side more than four times the short side
+  kFileMissing = 1,     // missing, unreadable, not a regular file, or empty path
+  kNotAnImage = 2,      // not JPEG, PNG, BMP or GIF, or a corrupt header
+  kBadDimensions = 3,   // a side shorter or longer than the print limits
+  kBadAspectRatio = 4,  // long side more than four times the short side
   // Misuse of the library.
   kBadArgument = 10,      // an argument value the library does not know
   kUnsupportedMode = 11,  // VSLibSetMode with a mode other than 2

@@ -38,7 +38,8 @@ extern "C" {
 
 int32_t VSLIB_CALL VSLibCreate(int32_t a, int32_t b, int32_t c, int32_t d) {
   return Guarded([&] {
-    const int32_t result = g_session.Create(a, b, c, d, vslib::IntegerSetting("VSLIB_CREATE_RESULT"));
+    const int32_t result =
+        g_session.Create(a, b, c, d, vslib::IntegerSetting("VSLIB_CREATE_RESULT"));
     vslib::Trace([&] {
       return WithResult("VSLibCreate(" + std::to_string(a) + ", " + std::to_string(b) + ", " +
                             std::to_string(c) + ", " + std::to_string(d) + ")",
@@ -60,7 +61,8 @@ int32_t VSLIB_CALL VSLibAddFile(const char* path, int32_t flag) {
   return Guarded([&] {
     const int32_t result = g_session.AddFile(path, flag);
     vslib::Trace([&] {
-      return WithResult("VSLibAddFile(" + vslib::QuotedPath(path) + ", " + std::to_string(flag) + ")", result);
+      return WithResult(
+          "VSLibAddFile(" + vslib::QuotedPath(path) + ", " + std::to_string(flag) + ")", result);
     });
     return result;
   });

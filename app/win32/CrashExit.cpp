@@ -40,8 +40,8 @@ void NTAPI InstallBeforeStartUp(PVOID module, DWORD reason, PVOID reserved) {
 // order of their sections' names; "used" keeps the linker from dropping it.
 // The pointer itself is const, so that it lies among the read-only data.
 // NOLINTNEXTLINE(misc-misplaced-const)
-extern "C" __attribute__((section(".CRT$XLB"), used)) const PIMAGE_TLS_CALLBACK tellan_crash_exit_callback =
-    InstallBeforeStartUp;
+extern "C" __attribute__((section(".CRT$XLB"), used))
+const PIMAGE_TLS_CALLBACK tellan_crash_exit_callback = InstallBeforeStartUp;
 
 void InstallCrashExit() {
   // Windows Error Reporting's dialog is for faults that reach no filter;

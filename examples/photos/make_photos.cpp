@@ -18,7 +18,9 @@ std::vector<unsigned char> Landscape(int width, int height) {
   const int horizon = height * 3 / 5;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      unsigned char* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+      unsigned char* p =
+          &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                  3];
       if (y < horizon) {
         p[0] = static_cast<unsigned char>(90 + 120 * y / horizon);
         p[1] = static_cast<unsigned char>(150 + 70 * y / horizon);
@@ -86,11 +88,13 @@ bool WritePaletteBmp(const std::string& path, int width, int height) {
 }
 
 bool WriteJpeg(const std::string& path, int width, int height, int quality) {
-  return stbi_write_jpg(path.c_str(), width, height, 3, Landscape(width, height).data(), quality) != 0;
+  return stbi_write_jpg(path.c_str(), width, height, 3, Landscape(width, height).data(), quality) !=
+         0;
 }
 
 bool WritePng(const std::string& path, int width, int height) {
-  return stbi_write_png(path.c_str(), width, height, 3, Landscape(width, height).data(), width * 3) != 0;
+  return stbi_write_png(path.c_str(), width, height, 3, Landscape(width, height).data(),
+                        width * 3) != 0;
 }
 
 }  // namespace

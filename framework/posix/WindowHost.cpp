@@ -4,9 +4,7 @@
 
 void InitCommonControls() {}
 
-int GetSystemMetrics(int index) {
-  return index == SM_CXICON || index == SM_CYICON ? 32 : 0;
-}
+int GetSystemMetrics(int index) { return index == SM_CXICON || index == SM_CYICON ? 32 : 0; }
 
 HICON AfxLoadIcon(UINT nIDResource) {
   (void)nIDResource;

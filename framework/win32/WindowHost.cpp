@@ -31,7 +31,9 @@ class MessageScope {
 // The dialog object travels as the window's user data and as the
 // WM_INITDIALOG parameter, integers both: the casts are Windows' own design.
 // NOLINTBEGIN(performance-no-int-to-ptr)
-CDialog* DialogOf(HWND hwnd) { return reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hwnd, DWLP_USER)); }
+CDialog* DialogOf(HWND hwnd) {
+  return reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hwnd, DWLP_USER));
+}
 
 INT_PTR OnInitDialogMessage(HWND hwnd, LPARAM lParam) {
   CDialog* dialog = reinterpret_cast<CDialog*>(lParam);

@@ -22,8 +22,9 @@ constexpr LocaleAlias kTable[] = {
 
 std::string_view GlibcLocaleAlias(std::string_view name) {
   const std::string lower = AsciiLowered(name);
-  auto it = std::lower_bound(std::begin(kTable), std::end(kTable), lower,
-                             [](const LocaleAlias& entry, const std::string& n) { return entry.alias < n; });
+  auto it = std::lower_bound(
+      std::begin(kTable), std::end(kTable), lower,
+      [](const LocaleAlias& entry, const std::string& n) { return entry.alias < n; });
   return it != std::end(kTable) && it->alias == lower ? it->name : std::string_view();
 }
 

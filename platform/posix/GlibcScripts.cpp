@@ -18,8 +18,9 @@ constexpr LocaleScript kTable[] = {
 }  // namespace
 
 std::string_view GlibcLocaleScript(std::string_view name) {
-  auto it = std::lower_bound(std::begin(kTable), std::end(kTable), name,
-                             [](const LocaleScript& entry, std::string_view n) { return entry.locale < n; });
+  auto it = std::lower_bound(
+      std::begin(kTable), std::end(kTable), name,
+      [](const LocaleScript& entry, std::string_view n) { return entry.locale < n; });
   return it != std::end(kTable) && it->locale == name ? it->script : std::string_view();
 }
 

@@ -64,7 +64,8 @@ void DiscardLogMessage(const char*, int, const char*, void*) {}
 void DiscardToolkitLogs(void* library) {
   void (*setWriter)(LogWriter writer, void* data, void (*destroyData)(void*)) = nullptr;
   LogHandler (*setDefaultHandler)(LogHandler handler, void* data) = nullptr;
-  if (Resolve(library, "g_log_set_writer_func", &setWriter)) setWriter(DiscardLogRecord, nullptr, nullptr);
+  if (Resolve(library, "g_log_set_writer_func", &setWriter))
+    setWriter(DiscardLogRecord, nullptr, nullptr);
   if (Resolve(library, "g_log_set_default_handler", &setDefaultHandler)) {
     setDefaultHandler(DiscardLogMessage, nullptr);
   }

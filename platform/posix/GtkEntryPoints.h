@@ -9,7 +9,13 @@ namespace platform {
 namespace gtk {
 
 // The values of GTK's enumerations that are used, as GTK 3 defines them.
-enum MessageType { kMessageInfo = 0, kMessageWarning = 1, kMessageQuestion = 2, kMessageError = 3, kMessageOther = 4 };
+enum MessageType {
+  kMessageInfo = 0,
+  kMessageWarning = 1,
+  kMessageQuestion = 2,
+  kMessageError = 3,
+  kMessageOther = 4
+};
 constexpr int kDialogModal = 1;
 constexpr int kButtonsNone = 0;
 constexpr int kWindowPositionCenter = 1;
@@ -25,7 +31,8 @@ using Callback = void (*)();
 
 struct EntryPoints {
   int (*initCheck)(int* argc, char*** argv);
-  void* (*messageDialogNew)(void* parent, int flags, int type, int buttons, const char* format, ...);
+  void* (*messageDialogNew)(void* parent, int flags, int type, int buttons, const char* format,
+                            ...);
   void* (*imageNewFromIconName)(const char* iconName, int size);
   void (*messageDialogSetImage)(void* dialog, void* image);
   void (*windowSetTitle)(void* window, const char* title);
@@ -36,8 +43,8 @@ struct EntryPoints {
   void (*dialogSetDefaultResponse)(void* dialog, int responseId);
   void (*widgetShowAll)(void* widget);
   void (*widgetDestroy)(void* widget);
-  unsigned long (*signalConnectData)(void* instance, const char* signal, Callback handler, void* data,
-                                     void* destroyData, int flags);
+  unsigned long (*signalConnectData)(void* instance, const char* signal, Callback handler,
+                                     void* data, void* destroyData, int flags);
   int (*mainContextIteration)(void* context, int mayBlock);
   int (*mainContextPending)(void* context);
   PollFunction (*mainContextGetPollFunc)(void* context);

@@ -23,12 +23,15 @@ constexpr NamedLcid kTable[] = {
 std::uint32_t LcidOfLocaleName(std::string_view name) {
   const std::string key = AsciiLowered(name);
   auto it = std::lower_bound(std::begin(kTable), std::end(kTable), key,
-                             [](const NamedLcid& entry, const std::string& k) { return entry.name < std::string_view(k); });
+                             [](const NamedLcid& entry, const std::string& k) {
+                               return entry.name < std::string_view(k);
+                             });
   return it != std::end(kTable) && it->name == std::string_view(key) ? it->lcid : 0;
 }
 
 bool IsAssignedLcid(std::uint32_t lcid) {
-  return std::any_of(std::begin(kTable), std::end(kTable), [lcid](const NamedLcid& entry) { return entry.lcid == lcid; });
+  return std::any_of(std::begin(kTable), std::end(kTable),
+                     [lcid](const NamedLcid& entry) { return entry.lcid == lcid; });
 }
 
 }  // namespace platform

@@ -41,7 +41,8 @@ bool CodeSetEncoder::Append(char32_t c, std::string* out) {
   // caller's replacement ever stands in for a character.
   if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) != 0 || inLeft != 0) return false;
   // Return to the initial shift state after the character.
-  if (iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return false;
+  if (iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+    return false;
   out->append(encoded, static_cast<std::size_t>(outPtr - encoded));
   return true;
 }

@@ -264,8 +264,9 @@ std::size_t ContinuationIn(TextView bytes) {
   if (body.empty() || body.back() != U'\\') return TextView::npos;
   TextView before = Trimmed(body.substr(0, body.size() - 1));
   TextView kind = before;
-  const bool bytesFollow = !before.empty() && (before.back() == U',' ||
-                                               (before.back() == U':' && ConsumePrefix(&kind, "hex")));
+  const bool bytesFollow =
+      !before.empty() &&
+      (before.back() == U',' || (before.back() == U':' && ConsumePrefix(&kind, "hex")));
   if (!bytesFollow) return TextView::npos;
   return static_cast<std::size_t>(body.data() - bytes.data()) + body.size() - 1;
 }

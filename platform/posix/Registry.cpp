@@ -121,8 +121,8 @@ void SystemRegistry::EndReads() {
   bracket.store = RegFileStore();
 }
 
-long SystemRegistry::RegOpenKeyExA(const char* subKey, std::uint32_t options,
-                                    std::uint32_t access, RegKey* result) {
+long SystemRegistry::RegOpenKeyExA(const char* subKey, std::uint32_t options, std::uint32_t access,
+                                   RegKey* result) {
   // There is one view here, and nothing is ever written, so neither the
   // options nor the access rights change what is read.
   (void)options;
@@ -141,7 +141,7 @@ long SystemRegistry::RegOpenKeyExA(const char* subKey, std::uint32_t options,
 }
 
 long SystemRegistry::RegQueryValueExA(RegKey key, const char* valueName, std::uint32_t* type,
-                                       unsigned char* data, std::uint32_t* size) {
+                                      unsigned char* data, std::uint32_t* size) {
   const OpenRegKey* openKey = FindLiveKey(key);
   if (openKey == nullptr) return kErrorInvalidHandle;
   if (data != nullptr && size == nullptr) return kErrorInvalidParameter;

@@ -40,6 +40,8 @@ std::string Utf8FromCodeSet(const std::string& text, const char* codeSet) {
   return out;
 }
 
-std::string Utf8FromLocale(const std::string& text) { return Utf8FromCodeSet(text, ProcessCodeSet()); }
+std::string Utf8FromLocale(const std::string& text) {
+  return Utf8FromCodeSet(text, ProcessCodeSet());
+}
 
 }  // namespace platform

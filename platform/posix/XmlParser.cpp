@@ -74,11 +74,14 @@ class ModuleNode : public XmlNode {
     return text.Take();
   }
 
-  std::unique_ptr<XmlNodeList> ChildNodes() const override { return WrapList(MessageFileModule()->childNodes(m_node)); }
+  std::unique_ptr<XmlNodeList> ChildNodes() const override {
+    return WrapList(MessageFileModule()->childNodes(m_node));
+  }
 
   bool GetAttribute(const std::u16string& name, std::u16string* value) const override {
     TextSink found;
-    const bool present = MessageFileModule()->getAttribute(m_node, name.data(), name.size(), TextSink::Append, &found) != 0;
+    const bool present = MessageFileModule()->getAttribute(m_node, name.data(), name.size(),
+                                                           TextSink::Append, &found) != 0;
     std::u16string text = found.Take();
     if (!present) return false;
     *value = std::move(text);
@@ -108,14 +111,15 @@ class ModuleDocument : public XmlDocument {
   bool Load(const char* path) override { return MessageFileModule()->load(m_document, path) != 0; }
 
   std::unique_ptr<XmlNodeList> GetElementsByTagName(const std::u16string& name) override {
-    return WrapList(MessageFileModule()->getElementsByTagName(m_document, name.data(), name.size()));
+    return WrapList(
+        MessageFileModule()->getElementsByTagName(m_document, name.data(), name.size()));
   }
 
   XmlLoadError LastError() const override {
     XmlLoadError error;
     TextSink detail;
-    error.reason = static_cast<XmlLoadError::Reason>(
-        MessageFileModule()->lastError(m_document, &error.line, &error.column, TextSink::Append, &detail));
+    error.reason = static_cast<XmlLoadError::Reason>(MessageFileModule()->lastError(
+        m_document, &error.line, &error.column, TextSink::Append, &detail));
     error.detail = detail.Take();
     return error;
   }

@@ -33,7 +33,8 @@ class Win32OpenFile : public OpenFile {
   std::ptrdiff_t Read(void* buffer, std::size_t size, long* error) override {
     DWORD wanted = size > 0x10000000u ? 0x10000000u : static_cast<DWORD>(size);
     DWORD got = 0;
-    if (::ReadFile(m_handle, buffer, wanted, &got, nullptr)) return static_cast<std::ptrdiff_t>(got);
+    if (::ReadFile(m_handle, buffer, wanted, &got, nullptr))
+      return static_cast<std::ptrdiff_t>(got);
     DWORD code = ::GetLastError();
     if (code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE) return 0;
     *error = static_cast<long>(code);
@@ -51,8 +52,8 @@ class Win32OpenFile : public OpenFile {
 
 std::unique_ptr<OpenFile> SystemFiles::OpenExclusiveForRead(const char* path) {
   if (path == nullptr || path[0] == '\0' || !FitsPathBuffer(path)) return nullptr;
-  HANDLE handle = ::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      ::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   // Only a disk file is a photo list; a pipe or device could hold the run.
   if (::GetFileType(handle) != FILE_TYPE_DISK) {

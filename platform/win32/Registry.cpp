@@ -5,7 +5,7 @@
 namespace platform {
 
 long SystemRegistry::RegOpenKeyExA(const char* subKey, std::uint32_t options, std::uint32_t access,
-                                  RegKey* result) {
+                                   RegKey* result) {
   HKEY key = nullptr;
   LONG status = ::RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, options, access, &key);
   *result = status == ERROR_SUCCESS ? static_cast<RegKey>(key) : nullptr;
@@ -13,7 +13,7 @@ long SystemRegistry::RegOpenKeyExA(const char* subKey, std::uint32_t options, st
 }
 
 long SystemRegistry::RegQueryValueExA(RegKey key, const char* valueName, std::uint32_t* type,
-                                     unsigned char* data, std::uint32_t* size) {
+                                      unsigned char* data, std::uint32_t* size) {
   DWORD valueType = 0;
   DWORD valueSize = size != nullptr ? *size : 0;
   LONG status = ::RegQueryValueExA(static_cast<HKEY>(key), valueName, nullptr, &valueType, data,

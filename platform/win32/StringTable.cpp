@@ -11,8 +11,8 @@ std::string LoadStringA(unsigned id) {
   const wchar_t* text = nullptr;
   int length = ::LoadStringW(::GetModuleHandleW(nullptr), id, reinterpret_cast<LPWSTR>(&text), 0);
   if (length <= 0 || text == nullptr) return std::string();
-  return NarrowFromWide(std::u16string(reinterpret_cast<const char16_t*>(text),
-                                       static_cast<std::size_t>(length)));
+  return NarrowFromWide(
+      std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<std::size_t>(length)));
 }
 
 }  // namespace platform

@@ -22,10 +22,14 @@ namespace {
 
 // The GUIDs are declared here: the cross headers and import libraries do
 // not carry those of the 6.0 component or of IXMLDOMDocument2.
-const CLSID kClsidDomDocument60 = {0x88d96a05, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
-const CLSID kClsidDomDocument30 = {0xf5078f32, 0xc551, 0x11d3, {0x89, 0xb9, 0x00, 0x00, 0xf8, 0x1f, 0xe2, 0x21}};
-const IID kIidDocument2 = {0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
-const IID kIidElement = {0x2933bf86, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
+const CLSID kClsidDomDocument60 = {
+    0x88d96a05, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
+const CLSID kClsidDomDocument30 = {
+    0xf5078f32, 0xc551, 0x11d3, {0x89, 0xb9, 0x00, 0x00, 0xf8, 0x1f, 0xe2, 0x21}};
+const IID kIidDocument2 = {
+    0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
+const IID kIidElement = {
+    0x2933bf86, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
 
 // An owned COM interface pointer.
 template <typename T>
@@ -123,7 +127,8 @@ class MsxmlNode : public XmlNode {
 
   bool GetAttribute(const std::u16string& name, std::u16string* value) const override {
     ComPtr<IXMLDOMElement> element;
-    if (FAILED(m_node->QueryInterface(kIidElement, reinterpret_cast<void**>(element.Out()))) || !element)
+    if (FAILED(m_node->QueryInterface(kIidElement, reinterpret_cast<void**>(element.Out()))) ||
+        !element)
       return false;
     Bstr attributeName(name);
     VARIANT result;
@@ -268,7 +273,9 @@ class MsxmlDocument : public XmlDocument {
  public:
   explicit MsxmlDocument(ComPtr<IXMLDOMDocument2> document) : m_document(std::move(document)) {}
 
-  void SetAsync(bool async) override { m_document->put_async(async ? VARIANT_TRUE : VARIANT_FALSE); }
+  void SetAsync(bool async) override {
+    m_document->put_async(async ? VARIANT_TRUE : VARIANT_FALSE);
+  }
 
   bool Load(const char* path) override {
     m_lastError = XmlLoadError();
@@ -286,7 +293,9 @@ class MsxmlDocument : public XmlDocument {
     std::vector<ComPtr<IXMLDOMNode>> found;
     if (m_loaded) {
       ComPtr<IXMLDOMNode> root;
-      if (FAILED(m_document->QueryInterface(IID_IXMLDOMNode, reinterpret_cast<void**>(root.Out()))) || !root)
+      if (FAILED(
+              m_document->QueryInterface(IID_IXMLDOMNode, reinterpret_cast<void**>(root.Out()))) ||
+          !root)
         return nullptr;
       found = ElementsNamed(root.Get(), name);
     }
@@ -355,8 +364,8 @@ class MsxmlDocument : public XmlDocument {
     if (m_document->get_parseError(error.Out()) != S_OK || !error) return;
     long code = 0;
     error->get_errorCode(&code);
-    m_lastError.reason =
-        IsEncodingError(code) ? XmlLoadError::Reason::kEncoding : XmlLoadError::Reason::kNotWellFormed;
+    m_lastError.reason = IsEncodingError(code) ? XmlLoadError::Reason::kEncoding
+                                               : XmlLoadError::Reason::kNotWellFormed;
     error->get_line(&m_lastError.line);
     error->get_linepos(&m_lastError.column);
     Bstr reason;

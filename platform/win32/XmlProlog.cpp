@@ -11,7 +11,8 @@ class Units {
     if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] != 0 && bytes[1] == 0))) {
       m_width = 2;
       m_bigEndian = false;
-    } else if (size >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0 && bytes[1] != 0))) {
+    } else if (size >= 2 &&
+               ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0 && bytes[1] != 0))) {
       m_width = 2;
       m_bigEndian = true;
     }
@@ -30,7 +31,8 @@ class Units {
 
   bool StartsWith(std::size_t index, const char* ascii) const {
     for (std::size_t i = 0; ascii[i] != '\0'; ++i) {
-      if (index + i >= m_count || At(index + i) != static_cast<unsigned char>(ascii[i])) return false;
+      if (index + i >= m_count || At(index + i) != static_cast<unsigned char>(ascii[i]))
+        return false;
     }
     return true;
   }
@@ -51,7 +53,9 @@ class Units {
   std::size_t m_count = 0;
 };
 
-bool IsWhiteSpace(unsigned unit) { return unit == 0x20 || unit == 0x09 || unit == 0x0D || unit == 0x0A; }
+bool IsWhiteSpace(unsigned unit) {
+  return unit == 0x20 || unit == 0x09 || unit == 0x0D || unit == 0x0A;
+}
 
 std::size_t ByteOrderMarkUnits(const Units& units) {
   if (units.Count() > 0 && units.At(0) == 0xFEFF) return 1;

@@ -8,15 +8,8 @@
 
 // Each with list as the photo list's path where one is given.
 inline std::vector<std::vector<std::string>> RefusedCommandLines(const std::string& list) {
-  return {{},
-          {"fcc"},
-          {"FCC", list},
-          {"fcc", list, "more"},
-          {"--fcc", list},
-          {"", list},
-          {"-", list},
-          {"fcc ", list},
-          {"fccx", list}};
+  return {{},         {"fcc"},     {"FCC", list},  {"fcc", list, "more"}, {"--fcc", list},
+          {"", list}, {"-", list}, {"fcc ", list}, {"fccx", list}};
 }
 
 #endif

@@ -68,26 +68,53 @@ inline const std::string kListArgument = "<list>";
 struct Scenario {
   explicit Scenario(const char* rowName) : name(rowName) {}
 
-  Scenario& Args(Lines value) { args = std::move(value); return *this; }
-  Scenario& NoListFile() { listExists = false; return *this; }
-  Scenario& Photos(std::vector<Photo> value) { photos = std::move(value); return *this; }
-  Scenario& LineEnd(const char* value) { lineEnd = value; return *this; }
-  Scenario& Env(const std::string& variable, const std::string& value) { env[variable] = value; return *this; }
+  Scenario& Args(Lines value) {
+    args = std::move(value);
+    return *this;
+  }
+  Scenario& NoListFile() {
+    listExists = false;
+    return *this;
+  }
+  Scenario& Photos(std::vector<Photo> value) {
+    photos = std::move(value);
+    return *this;
+  }
+  Scenario& LineEnd(const char* value) {
+    lineEnd = value;
+    return *this;
+  }
+  Scenario& Env(const std::string& variable, const std::string& value) {
+    env[variable] = value;
+    return *this;
+  }
   // Expectations.
-  Scenario& CommandLineRefused() { commandLineAccepted = false; return *this; }
-  Scenario& ShowsBox(std::string text) { boxText = std::move(text); return *this; }
-  Scenario& StartsTheLibrary() { started = true; return *this; }
-  Scenario& KeepsTheList() { listDeleted = false; return *this; }
+  Scenario& CommandLineRefused() {
+    commandLineAccepted = false;
+    return *this;
+  }
+  Scenario& ShowsBox(std::string text) {
+    boxText = std::move(text);
+    return *this;
+  }
+  Scenario& StartsTheLibrary() {
+    started = true;
+    return *this;
+  }
+  Scenario& KeepsTheList() {
+    listDeleted = false;
+    return *this;
+  }
 
   std::string name;
   Lines args = {"fcc", kListArgument};  // kListArgument stands for the list's path
   bool listExists = true;
-  std::vector<Photo> photos;       // the list's lines
+  std::vector<Photo> photos;  // the list's lines
   const char* lineEnd = "\n";
   std::map<std::string, std::string> env;  // the stand-in library's settings
   bool commandLineAccepted = true;
   std::optional<std::string> boxText;  // none: no box
-  bool started = false;               // VSLibStart(0) was called
+  bool started = false;                // VSLibStart(0) was called
   bool listDeleted = true;
 };
 
@@ -100,7 +127,8 @@ inline std::vector<Scenario> HandOffScenarios() {
                      .LineEnd("\r\n")
                      .ShowsBox(expected::kIncNoSupportFile)
                      .StartsTheLibrary());
-  rows.push_back(Scenario("every file accepted").Photos({P::kAccepted0, P::kAccepted1}).StartsTheLibrary());
+  rows.push_back(
+      Scenario("every file accepted").Photos({P::kAccepted0, P::kAccepted1}).StartsTheLibrary());
   rows.push_back(Scenario("empty list").ShowsBox(expected::kNoSupportFile));
   rows.push_back(Scenario("missing list").NoListFile().ShowsBox(expected::kNoSupportFile));
   rows.push_back(Scenario("every file rejected")
@@ -111,10 +139,14 @@ inline std::vector<Scenario> HandOffScenarios() {
                      .Env("VSLIB_CREATE_RESULT", "-5")
                      .ShowsBox(expected::BuiltInCreateLibText(-5)));
   rows.push_back(Scenario("refused mode").Photos({P::kAccepted0}).Env("VSLIB_SETMODE_RESULT", "1"));
-  rows.push_back(Scenario("-fcc").Args({"-fcc", kListArgument}).Photos({P::kAccepted0}).StartsTheLibrary());
+  rows.push_back(
+      Scenario("-fcc").Args({"-fcc", kListArgument}).Photos({P::kAccepted0}).StartsTheLibrary());
   for (const Lines& refused : RefusedCommandLines(kListArgument)) {
-    rows.push_back(
-        Scenario("refused command line").Args(refused).Photos({P::kAccepted0}).CommandLineRefused().KeepsTheList());
+    rows.push_back(Scenario("refused command line")
+                       .Args(refused)
+                       .Photos({P::kAccepted0})
+                       .CommandLineRefused()
+                       .KeepsTheList());
   }
   return rows;
 }

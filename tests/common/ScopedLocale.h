@@ -12,7 +12,8 @@ namespace tests {
 class ScopedLocale {
  public:
   // category: LC_ALL, LC_CTYPE, ...; name: as for setlocale.
-  ScopedLocale(int category, const char* name) : m_category(category), m_saved(std::setlocale(category, nullptr)) {
+  ScopedLocale(int category, const char* name)
+      : m_category(category), m_saved(std::setlocale(category, nullptr)) {
     Set(name);
   }
   ~ScopedLocale() { std::setlocale(m_category, m_saved.c_str()); }

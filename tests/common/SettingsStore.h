@@ -17,15 +17,23 @@ inline std::string RegString(const std::string& text) {
   return out + "\"";
 }
 
-inline std::string SettingsStoreText(const std::string& installFolder, const std::string& appendPath,
-                                     const std::string& fileName, const std::string& neutralFileName) {
+inline std::string SettingsStoreText(const std::string& installFolder,
+                                     const std::string& appendPath, const std::string& fileName,
+                                     const std::string& neutralFileName) {
   return "Windows Registry Editor Version 5.00\r\n\r\n"
          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2]\r\n"
-         "\"InstallFolder\"=" + RegString(installFolder) + "\r\n\r\n"
+         "\"InstallFolder\"=" +
+         RegString(installFolder) +
+         "\r\n\r\n"
          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2\\MARVO]\r\n"
-         "\"AppendPath\"=" + RegString(appendPath) + "\r\n"
-         "\"XMLFileName\"=" + RegString(fileName) + "\r\n"
-         "\"XMLNeutralFileName\"=" + RegString(neutralFileName) + "\r\n";
+         "\"AppendPath\"=" +
+         RegString(appendPath) +
+         "\r\n"
+         "\"XMLFileName\"=" +
+         RegString(fileName) +
+         "\r\n"
+         "\"XMLNeutralFileName\"=" +
+         RegString(neutralFileName) + "\r\n";
 }
 
 }  // namespace expected

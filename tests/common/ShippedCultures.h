@@ -43,8 +43,7 @@ struct CultureShown {
 };
 inline const CultureShown kCultureShownFor[] = {
     {0x0411, &kShippedCultures[0]},  // a culture of its own
-    {0x0407, &kShippedCultures[1]},
-    {0x040C, &kShippedCultures[2]},
+    {0x0407, &kShippedCultures[1]}, {0x040C, &kShippedCultures[2]},
     {0x0409, &kShippedCultures[3]},  // the Neutral culture matched by its LCID
     {0x0416, &kShippedCultures[3]},  // Portuguese: none shipped, the Neutral one
     {0x0C07, &kShippedCultures[3]},  // German of Austria: not German of Germany

@@ -43,7 +43,8 @@ ShownBox ParseBox(const std::string& shown) {
   std::size_t start = shown.find_first_not_of('\n');
   std::size_t headingEnd = shown.find('\n', start);
   std::size_t ruleEnd = shown.find('\n', headingEnd + 1);
-  if (start == std::string::npos || headingEnd == std::string::npos || ruleEnd == std::string::npos) {
+  if (start == std::string::npos || headingEnd == std::string::npos ||
+      ruleEnd == std::string::npos) {
     throw std::runtime_error("not a message box: " + shown);
   }
   ShownBox box;
@@ -64,7 +65,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-[[noreturn]] void ExecTellan(const RunOptions& options, const std::map<std::string, std::string>& env) {
+[[noreturn]] void ExecTellan(const RunOptions& options,
+                             const std::map<std::string, std::string>& env) {
   if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
   const std::string program = options.program.empty() ? TELLAN_PROGRAM : options.program;
   std::vector<std::string> args{program};
@@ -129,7 +131,8 @@ RunResult RunOnTerminal(const Sandbox& sandbox, const RunOptions& options,
   return result;
 }
 
-RunResult RunWithoutTerminal(const RunOptions& options, const std::map<std::string, std::string>& env) {
+RunResult RunWithoutTerminal(const RunOptions& options,
+                             const std::map<std::string, std::string>& env) {
   RunResult result;
   int errPipe[2];
   if (pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
@@ -205,7 +208,8 @@ RunResult Sandbox::Run(RunOptions options) const {
       env[name] = value;
     }
   }
-  return options.withTerminal ? RunOnTerminal(*this, options, env) : RunWithoutTerminal(options, env);
+  return options.withTerminal ? RunOnTerminal(*this, options, env)
+                              : RunWithoutTerminal(options, env);
 }
 
 bool FileExists(const std::string& path) {
@@ -228,6 +232,8 @@ bool CanLock(const std::string& path) {
   return locked;
 }
 
-std::string ExamplePhoto(const std::string& name) { return std::string(TELLAN_EXAMPLES_DIR) + "/photos/" + name; }
+std::string ExamplePhoto(const std::string& name) {
+  return std::string(TELLAN_EXAMPLES_DIR) + "/photos/" + name;
+}
 
 }  // namespace e2e

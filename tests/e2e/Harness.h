@@ -13,7 +13,7 @@
 namespace e2e {
 
 struct ShownBox {
-  std::string icon;   // the style's sign, e.g. "(X)"; empty for none
+  std::string icon;  // the style's sign, e.g. "(X)"; empty for none
   std::string title;
   std::string text;
   std::string traceWhenShown;  // the library's trace while the box waited
@@ -23,19 +23,20 @@ struct RunResult {
   bool exited = false;  // ended by itself, not by a signal or the time-out
   int exitStatus = -1;
   std::vector<ShownBox> boxes;
-  std::string terminal;  // everything shown on the terminal
+  std::string terminal;     // everything shown on the terminal
   std::string errorOutput;  // standard error, for runs without a terminal
 };
 
 struct RunOptions {
-  RunOptions(std::vector<std::string> arguments = {}, std::map<std::string, std::string> environment = {})
+  RunOptions(std::vector<std::string> arguments = {},
+             std::map<std::string, std::string> environment = {})
       : args(std::move(arguments)), env(std::move(environment)) {}
 
   std::vector<std::string> args;
   // On top of the defaults below; an empty value removes a variable.
   std::map<std::string, std::string> env;
-  std::string workingDirectory;            // empty: the current one
-  std::string program;                     // empty: the program of this build
+  std::string workingDirectory;  // empty: the current one
+  std::string program;           // empty: the program of this build
   bool withTerminal = true;
   // Called while each box is shown, before it is dismissed.
   std::function<void(const ShownBox&)> whileShown;

@@ -51,7 +51,8 @@ TEST(ListKept, WhatIsNoRegularFileOrPastTheLengthRuleStays) {
       {"FIFO", fifo}, {"link to a FIFO", link}, {"folder", folder}, {"260-byte path", tooLong}};
   // A device of our own (as root), never one of the system's.
   std::string device = box.Path("null");
-  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) cases.push_back({"device", device});
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+    cases.push_back({"device", device});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

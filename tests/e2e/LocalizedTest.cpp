@@ -25,15 +25,17 @@ TEST(Localized, TheCultureOfTheUsersLocaleIsShown) {
   for (const expected::ShippedCulture& c : expected::kShippedCultures) {
     SCOPED_TRACE(c.locale);
     Sandbox box;
-    RunResult run = RunWithEmptyList(box, {{"LANG", c.locale}, {"TELLAN_REGISTRY_FILE", kExampleStore}});
+    RunResult run =
+        RunWithEmptyList(box, {{"LANG", c.locale}, {"TELLAN_REGISTRY_FILE", kExampleStore}});
     EXPECT_EQ(run.exitStatus, 0);
     ASSERT_EQ(run.boxes.size(), 1u) << run.terminal;
     EXPECT_EQ(run.boxes[0].title, expected::kTitle);
     EXPECT_EQ(run.boxes[0].text.rfind(c.noSupportFileStart, 0), 0u) << run.boxes[0].text;
 
     std::string list = box.WriteFile("photos.txt", e2e::AcceptedPhoto(0) + "\n");
-    RunResult failed = box.Run(RunOptions(
-        {"fcc", list}, {{"LANG", c.locale}, {"TELLAN_REGISTRY_FILE", kExampleStore}, {"VSLIB_CREATE_RESULT", "-5"}}));
+    RunResult failed = box.Run(RunOptions({"fcc", list}, {{"LANG", c.locale},
+                                                          {"TELLAN_REGISTRY_FILE", kExampleStore},
+                                                          {"VSLIB_CREATE_RESULT", "-5"}}));
     ASSERT_EQ(failed.boxes.size(), 1u);
     EXPECT_EQ(failed.boxes[0].text, expected::CreateLibText(c, -5));
   }
@@ -53,19 +55,20 @@ std::string WriteStore(const Sandbox& box, const std::string& messagesXml) {
 // neutral one. The locales need not be installed.
 TEST(Localized, TheCultureIsTheOneOfTheWindowsLocaleOfTheSameName) {
   Sandbox box;
-  std::string store = WriteStore(box,
-                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<M>"
-                                 "<Culture LCID=\"7C1A\"><MsgBoxTitle>Serbian</MsgBoxTitle></Culture>"
-                                 "<Culture LCID=\"241A\"><MsgBoxTitle>Serbian Latin</MsgBoxTitle></Culture>"
-                                 "<Culture LCID=\"281A\"><MsgBoxTitle>Serbian Cyrillic</MsgBoxTitle></Culture>"
-                                 "<Culture LCID=\"0443\"><MsgBoxTitle>Uzbek Latin</MsgBoxTitle></Culture>"
-                                 "<Culture LCID=\"0843\"><MsgBoxTitle>Uzbek Cyrillic</MsgBoxTitle></Culture>"
-                                 "<Culture LCID=\"0403\"><MsgBoxTitle>Catalan</MsgBoxTitle></Culture>"
-                                 "<Culture LCID=\"0803\"><MsgBoxTitle>Valencian</MsgBoxTitle></Culture>"
-                                 "<Culture LCID=\"0007\"><MsgBoxTitle>German</MsgBoxTitle></Culture>"
-                                 "<Culture LCID=\"0009\"><MsgBoxTitle>English</MsgBoxTitle></Culture>"
-                                 "<Culture Neutral=\"true\"><MsgBoxTitle>Neutral</MsgBoxTitle></Culture>"
-                                 "</M>\n");
+  std::string store =
+      WriteStore(box,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<M>"
+                 "<Culture LCID=\"7C1A\"><MsgBoxTitle>Serbian</MsgBoxTitle></Culture>"
+                 "<Culture LCID=\"241A\"><MsgBoxTitle>Serbian Latin</MsgBoxTitle></Culture>"
+                 "<Culture LCID=\"281A\"><MsgBoxTitle>Serbian Cyrillic</MsgBoxTitle></Culture>"
+                 "<Culture LCID=\"0443\"><MsgBoxTitle>Uzbek Latin</MsgBoxTitle></Culture>"
+                 "<Culture LCID=\"0843\"><MsgBoxTitle>Uzbek Cyrillic</MsgBoxTitle></Culture>"
+                 "<Culture LCID=\"0403\"><MsgBoxTitle>Catalan</MsgBoxTitle></Culture>"
+                 "<Culture LCID=\"0803\"><MsgBoxTitle>Valencian</MsgBoxTitle></Culture>"
+                 "<Culture LCID=\"0007\"><MsgBoxTitle>German</MsgBoxTitle></Culture>"
+                 "<Culture LCID=\"0009\"><MsgBoxTitle>English</MsgBoxTitle></Culture>"
+                 "<Culture Neutral=\"true\"><MsgBoxTitle>Neutral</MsgBoxTitle></Culture>"
+                 "</M>\n");
   struct Row {
     const char* lang;
     const char* language;  // LANGUAGE, which plays no part
@@ -105,15 +108,18 @@ std::string Utf16File(const std::string& text) {
 // key lines and a continuing backslash, and a blank line inside a value.
 TEST(Localized, SettingsWithTheImportersCommentsAndBlankLinesAreRead) {
   Sandbox box;
-  box.WriteFile("product/msg/M.xml",
-                "<?xml version=\"1.0\"?><M><Culture LCID=\"0407\"><MsgBoxTitle>Aus der Datei</MsgBoxTitle>"
-                "</Culture></M>\n");
+  box.WriteFile(
+      "product/msg/M.xml",
+      "<?xml version=\"1.0\"?><M><Culture LCID=\"0407\"><MsgBoxTitle>Aus der Datei</MsgBoxTitle>"
+      "</Culture></M>\n");
   // AppendPath "msg" as regedit exports REG_SZ: UTF-16LE bytes.
   std::string store = box.WriteFile(
       "settings.reg",
       Utf16File("Windows Registry Editor Version 5.00\r\n\r\n"
                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2] ; the product\r\n"
-                "\"InstallFolder\"=" + expected::RegString(box.Path("product")) + " ; where it is\r\n\r\n"
+                "\"InstallFolder\"=" +
+                expected::RegString(box.Path("product")) +
+                " ; where it is\r\n\r\n"
                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2\\MARVO]\r\n"
                 "\"AppendPath\"=hex(1):6d,00,\\;continued\r\n\r\n  73,00,67,00,00,00\r\n"
                 "\"XMLFileName\"=\"M.xml\" ; note\r\n"));
@@ -124,23 +130,27 @@ TEST(Localized, SettingsWithTheImportersCommentsAndBlankLinesAreRead) {
 
 TEST(Localized, MissingKeysAndUnusableSettingsFallBackToTheBuiltInTexts) {
   Sandbox box;
-  std::string store = WriteStore(box,
-                                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<M><Culture LCID=\"0407\"><MsgBoxTitle>Titel &amp; mehr</MsgBoxTitle>"
-                                 "<ErrVSTNoSupportFile></ErrVSTNoSupportFile></Culture></M>\n");
+  std::string store =
+      WriteStore(box,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<M><Culture LCID=\"0407\"><MsgBoxTitle>Titel &amp; mehr</MsgBoxTitle>"
+                 "<ErrVSTNoSupportFile></ErrVSTNoSupportFile></Culture></M>\n");
 
-  RunResult fromFile = RunWithEmptyList(box, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", store}});
+  RunResult fromFile =
+      RunWithEmptyList(box, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", store}});
   ASSERT_EQ(fromFile.boxes.size(), 1u) << fromFile.terminal;
   EXPECT_EQ(fromFile.boxes[0].title, "Titel & mehr");
   EXPECT_EQ(fromFile.boxes[0].text, expected::kNoSupportFile);  // the empty text asks for it
 
   // No culture for the locale, none marked, and no neutral file: built-in.
-  RunResult noCulture = RunWithEmptyList(box, {{"LANG", "ja_JP.UTF-8"}, {"TELLAN_REGISTRY_FILE", store}});
+  RunResult noCulture =
+      RunWithEmptyList(box, {{"LANG", "ja_JP.UTF-8"}, {"TELLAN_REGISTRY_FILE", store}});
   ASSERT_EQ(noCulture.boxes.size(), 1u);
   EXPECT_EQ(noCulture.boxes[0].title, expected::kTitle);
 
   // No settings store at all: built-in, and nothing else is said.
-  RunResult noStore = RunWithEmptyList(box, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", box.Path("none.reg")}});
+  RunResult noStore = RunWithEmptyList(
+      box, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", box.Path("none.reg")}});
   ASSERT_EQ(noStore.boxes.size(), 1u);
   EXPECT_EQ(noStore.boxes[0].title, expected::kTitle);
   EXPECT_EQ(noStore.boxes[0].text, expected::kNoSupportFile);

@@ -51,10 +51,12 @@ TEST(MessageFileModule, IsLoadedOnlyWhenAMessageFileIsRead) {
   };
   for (const Case& c : cases) {
     box.WriteFile("photos.txt", "");
-    std::string loaded =
-        LoadedFiles(box, RunOptions(c.args, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", kExampleStore}}));
+    std::string loaded = LoadedFiles(
+        box,
+        RunOptions(c.args, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", kExampleStore}}));
     for (const char* library : {"tellan-xml.so", "libxml2.so", "libicuuc.so", "libicudata.so"}) {
-      EXPECT_EQ(loaded.find(library) != std::string::npos, c.boxFromFile) << c.what << ": " << library;
+      EXPECT_EQ(loaded.find(library) != std::string::npos, c.boxFromFile)
+          << c.what << ": " << library;
     }
   }
 }
@@ -80,7 +82,8 @@ TEST(MessageFileModule, WithoutAUsableOneTheBoxHasTheBuiltInTexts) {
     if (c.moduleBytes != nullptr) box.WriteFile("program/tellan-xml.so", c.moduleBytes);
 
     const std::string list = box.WriteFile("photos.txt", "");
-    RunOptions options({"fcc", list}, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", kExampleStore}});
+    RunOptions options({"fcc", list},
+                       {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", kExampleStore}});
     options.program = folder + "/tellan";
     RunResult run = box.Run(options);
     EXPECT_EQ(run.exitStatus, 0) << c.what;

@@ -14,7 +14,8 @@ namespace {
 class PhotoFolder {
  public:
   PhotoFolder() {
-    m_dir = std::filesystem::temp_directory_path() / ("tellan-e2e-photos-" + std::to_string(getpid()));
+    m_dir =
+        std::filesystem::temp_directory_path() / ("tellan-e2e-photos-" + std::to_string(getpid()));
     std::filesystem::create_directories(m_dir);
     for (int i = 0; i < 3; ++i) std::ofstream(Path(i), std::ios::binary) << AcceptedPhotoImage(i);
   }
@@ -25,7 +26,9 @@ class PhotoFolder {
   PhotoFolder(const PhotoFolder&) = delete;
   PhotoFolder& operator=(const PhotoFolder&) = delete;
 
-  std::string Path(int index) const { return (m_dir / ("photo" + std::to_string(index) + ".bmp")).string(); }
+  std::string Path(int index) const {
+    return (m_dir / ("photo" + std::to_string(index) + ".bmp")).string();
+  }
 
  private:
   std::filesystem::path m_dir;

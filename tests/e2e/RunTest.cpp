@@ -68,12 +68,14 @@ class TerminalSuite {
 
 TEST(Run, TheRunsEveryBuildShares) {
   TerminalSuite suite;
-  for (const scenarios::Scenario& row : scenarios::HandOffScenarios()) scenarios::CheckScenario(suite, row);
+  for (const scenarios::Scenario& row : scenarios::HandOffScenarios())
+    scenarios::CheckScenario(suite, row);
 }
 
 TEST(Run, TheListStaysLockedWhileTheBoxWaits) {
   Sandbox box;
-  std::string list = box.WriteFile("photos.txt", e2e::AcceptedPhoto(0) + "\n" + box.Path("gone.jpg") + "\n");
+  std::string list =
+      box.WriteFile("photos.txt", e2e::AcceptedPhoto(0) + "\n" + box.Path("gone.jpg") + "\n");
   bool lockedWhileShown = false;
   RunOptions options{{"fcc", list}};
   options.whileShown = [&](const e2e::ShownBox&) { lockedWhileShown = !e2e::CanLock(list); };
@@ -125,7 +127,8 @@ class FolderWithoutRemoval {
     RunOptions options{std::move(args)};
     if (geteuid() == 0) {
       options.program = kSetpriv;
-      options.args.insert(options.args.begin(), {kDropOverride[0], kDropOverride[1], "--", TELLAN_PROGRAM});
+      options.args.insert(options.args.begin(),
+                          {kDropOverride[0], kDropOverride[1], "--", TELLAN_PROGRAM});
     }
     return options;
   }
@@ -140,7 +143,8 @@ class FolderWithoutRemoval {
 // A list that was read but cannot be deleted: the run ends as it would
 // have, with no word about the list, which stays.
 TEST(Run, AListThatWasReadButCannotBeDeletedEndsTheRunSilently) {
-  if (!FolderWithoutRemoval::CanStartWithoutOverride()) GTEST_SKIP() << "setpriv cannot drop a capability here";
+  if (!FolderWithoutRemoval::CanStartWithoutOverride())
+    GTEST_SKIP() << "setpriv cannot drop a capability here";
   Sandbox box;
   FolderWithoutRemoval folder(box);
   const std::string accepted = e2e::AcceptedPhoto(0);
@@ -154,7 +158,10 @@ TEST(Run, AListThatWasReadButCannotBeDeletedEndsTheRunSilently) {
   };
   const Case cases[] = {
       {"every file accepted, no terminal", accepted + "\n", false, {}, {Added(accepted, 0)}},
-      {"one of two rejected", accepted + "\n" + gone + "\n", true, {kIncNoSupportFile},
+      {"one of two rejected",
+       accepted + "\n" + gone + "\n",
+       true,
+       {kIncNoSupportFile},
        {Added(accepted, 0), Added(gone, expected::kMissingFileCode)}},
   };
   for (const Case& c : cases) {
@@ -196,8 +203,8 @@ TEST(Run, RelativePathsAndBlanksReachTheLibraryAsGiven) {
     std::string listName;
   };
   const Form forms[] = {
-      {{"fcc", "my photos.txt"}, "my photos.txt"},       // blanks stay in the path
-      {{"fcc", "-dash.txt"}, "dash.txt"},                // a leading '-' of the path is dropped too
+      {{"fcc", "my photos.txt"}, "my photos.txt"},  // blanks stay in the path
+      {{"fcc", "-dash.txt"}, "dash.txt"},           // a leading '-' of the path is dropped too
   };
   for (const Form& form : forms) {
     std::string list = box.WriteFile(form.listName, e2e::AcceptedPhoto(0) + "\n");

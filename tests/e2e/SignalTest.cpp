@@ -91,7 +91,8 @@ TEST(Signals, AClosedStandardErrorOnlyLosesTheText) {
 // in place); false when it has ended.
 bool CatchesStopSignals(int pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  const unsigned long long wanted = (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1)) | (1ULL << (SIGHUP - 1));
+  const unsigned long long wanted =
+      (1ULL << (SIGINT - 1)) | (1ULL << (SIGTERM - 1)) | (1ULL << (SIGHUP - 1));
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("SigCgt:", 0) == 0) {
       unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
@@ -141,7 +142,8 @@ int RunUnderAStreamOfSignals(bool closedErrorOutput) {
   EXPECT_EQ(box.Trace(), list.FullTrace()) << closedErrorOutput;
   EXPECT_FALSE(FileExists(list.path)) << closedErrorOutput;
   if (!closedErrorOutput) {
-    EXPECT_EQ(run.errorOutput, std::string("(X) ") + expected::kTitle + "\n" + expected::kIncNoSupportFile + "\n");
+    EXPECT_EQ(run.errorOutput,
+              std::string("(X) ") + expected::kTitle + "\n" + expected::kIncNoSupportFile + "\n");
   }
   return sent.load();
 }
@@ -151,7 +153,8 @@ TEST(Signals, AStreamOfSignalsThroughoutARunWithoutTerminalChangesNothing) {
     // A short run on a busy machine can end before the sender sees its
     // handlers; such a run proves nothing about signals, so it is run again.
     int sent = 0;
-    for (int attempt = 0; attempt < 10 && sent == 0; ++attempt) sent = RunUnderAStreamOfSignals(closedErrorOutput);
+    for (int attempt = 0; attempt < 10 && sent == 0; ++attempt)
+      sent = RunUnderAStreamOfSignals(closedErrorOutput);
     EXPECT_GT(sent, 0) << "no run lasted long enough to receive a signal";
   }
 }

@@ -44,8 +44,7 @@ long FakeRegistry::RegOpenKeyExA(const char* subKey, std::uint32_t options, std:
 }
 
 long FakeRegistry::RegQueryValueExA(platform::RegKey key, const char* valueName,
-                                    std::uint32_t* type, unsigned char* data,
-                                    std::uint32_t* size) {
+                                    std::uint32_t* type, unsigned char* data, std::uint32_t* size) {
   std::size_t index = reinterpret_cast<std::size_t>(key);
   if (index == 0 || index > m_handles.size() || m_handles[index - 1] == nullptr) {
     return kErrorInvalidHandle;

@@ -15,8 +15,7 @@ class RecordingDocument : public platform::XmlDocument {
     return m_real->Load(path);
   }
 
-  std::unique_ptr<platform::XmlNodeList> GetElementsByTagName(
-      const std::u16string& name) override {
+  std::unique_ptr<platform::XmlNodeList> GetElementsByTagName(const std::u16string& name) override {
     if (m_owner.listingFails) return nullptr;
     return m_real->GetElementsByTagName(name);
   }

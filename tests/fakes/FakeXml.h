@@ -18,8 +18,8 @@ class FakeXml : public platform::XmlApi, private ServicesOverride {
 
   std::unique_ptr<platform::XmlDocument> CreateDocument() override;
 
-  bool noParser = false;         // no document object can be created
-  bool listingFails = false;     // GetElementsByTagName delivers no list
+  bool noParser = false;      // no document object can be created
+  bool listingFails = false;  // GetElementsByTagName delivers no list
   int documentsCreated = 0;
   std::vector<std::string> loads;  // every path handed to Load, in order
 

@@ -26,7 +26,8 @@ namespace {
 
 class FakeOpenFile : public platform::OpenFile {
  public:
-  FakeOpenFile(std::string path, FakeFile file) : m_path(std::move(path)), m_file(std::move(file)) {}
+  FakeOpenFile(std::string path, FakeFile file)
+      : m_path(std::move(path)), m_file(std::move(file)) {}
   ~FakeOpenFile() override { Events().push_back("CloseList(" + m_path + ")"); }
 
   std::ptrdiff_t Read(void* buffer, std::size_t size, long* error) override {
@@ -89,7 +90,8 @@ int32_t VSLIB_CALL VSLibSetMode(int32_t mode) {
 }
 
 int32_t VSLIB_CALL VSLibAddFile(const char* path, int32_t flag) {
-  fakes::Events().push_back("VSLibAddFile(" + std::string(path) + ", " + std::to_string(flag) + ")");
+  fakes::Events().push_back("VSLibAddFile(" + std::string(path) + ", " + std::to_string(flag) +
+                            ")");
   return fakes::VSLib().addFile ? fakes::VSLib().addFile(path) : 0;
 }
 

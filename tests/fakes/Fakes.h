@@ -44,7 +44,7 @@ class RecordingMessageBox : public platform::MessageBoxApi {
 // Files held in memory. A file may fail to read after a number of bytes.
 struct FakeFile {
   std::string bytes;
-  long failAfter = -1;  // bytes delivered before a read error; -1: never
+  long failAfter = -1;    // bytes delivered before a read error; -1: never
   std::size_t chunk = 7;  // bytes per read, to cross piece boundaries
 };
 

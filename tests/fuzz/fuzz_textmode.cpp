@@ -23,7 +23,8 @@ std::vector<std::string> ModelLines(std::string text) {
   }
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t end; (end = translated.find('\n', start)) != std::string::npos; start = end + 1) {
+  for (std::size_t end; (end = translated.find('\n', start)) != std::string::npos;
+       start = end + 1) {
     lines.push_back(translated.substr(start, end - start));
   }
   if (start < translated.size()) lines.push_back(translated.substr(start));

@@ -22,7 +22,8 @@ int Locales(const char* path) {
     std::string name;
     if (!(fields >> name)) continue;
     platform::WindowsLocale windows = platform::WindowsLocaleOf(name);
-    std::printf("%s %s 0x%04X\n", name.c_str(), windows.name.c_str(), static_cast<unsigned>(windows.lcid));
+    std::printf("%s %s 0x%04X\n", name.c_str(), windows.name.c_str(),
+                static_cast<unsigned>(windows.lcid));
   }
   return 0;
 }

@@ -25,7 +25,9 @@ static int PrintKey(const char* label, const char* path) {
   for (;;) {
     char name[16384];
     DWORD length = sizeof name;
-    if (count == 256 || RegEnumValueA(key, count, name, &length, NULL, NULL, NULL, NULL) != ERROR_SUCCESS) break;
+    if (count == 256 ||
+        RegEnumValueA(key, count, name, &length, NULL, NULL, NULL, NULL) != ERROR_SUCCESS)
+      break;
     names[count++] = _strdup(name);
   }
   qsort(names, count, sizeof names[0], ByName);

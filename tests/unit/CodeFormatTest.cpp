@@ -33,7 +33,8 @@ TEST(FormatWithOneString, OnlyTheFirstStringConversionReadsTheCode) {
       {std::string("%-\0s", 4), std::string("%-\0s", 4)},
       {std::string("50%\0", 4), std::string("50%\0", 4)},
   };
-  for (const FormatCase& c : cases) EXPECT_EQ(FormatWithOneString(c.text, "-5"), c.expected) << c.text;
+  for (const FormatCase& c : cases)
+    EXPECT_EQ(FormatWithOneString(c.text, "-5"), c.expected) << c.text;
 }
 
 // What the checker of message files is told of a format's use.
@@ -44,8 +45,12 @@ TEST(FormatWithOneString, TellsWhichConversionTookTheCodeAndWhichPercentsStayed)
     std::size_t percentsAsWritten;
   };
   const UseCase cases[] = {
-      {"An error (%s) has occurred.", "%s", 0},  {"no code", "", 0},       {"100%% sure", "", 0},
-      {"%s and %s", "%s", 1},                    {"%d: %5s", "%5s", 1},    {"trailing %", "", 1},
+      {"An error (%s) has occurred.", "%s", 0},
+      {"no code", "", 0},
+      {"100%% sure", "", 0},
+      {"%s and %s", "%s", 1},
+      {"%d: %5s", "%5s", 1},
+      {"trailing %", "", 1},
       {"%.0s", "%.0s", 0},
   };
   for (const UseCase& c : cases) {

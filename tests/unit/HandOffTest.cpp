@@ -98,8 +98,18 @@ TEST(HandOff, NothingUsableShowsNoSupportFileClosesAndDeletesOnlyWhatWasRead) {
       {"missing list", false, false, "", {}, {"OpenListFailed(list.txt)"}},
       {"list open elsewhere", true, true, "a.jpg\n", {}, {"OpenListFailed(list.txt)"}},
       {"empty list", true, false, "", {}, {"OpenList(list.txt)"}},
-      {"only Ctrl-Z", true, false, "\x1A" "a.jpg\n", {}, {"OpenList(list.txt)"}},
-      {"all rejected", true, false, "a\nb\nc\n", {"a", "b", "c"},
+      {"only Ctrl-Z",
+       true,
+       false,
+       "\x1A"
+       "a.jpg\n",
+       {},
+       {"OpenList(list.txt)"}},
+      {"all rejected",
+       true,
+       false,
+       "a\nb\nc\n",
+       {"a", "b", "c"},
        {"OpenList(list.txt)", "VSLibAddFile(a, 1)", "VSLibAddFile(b, 1)", "VSLibAddFile(c, 1)"}},
   };
   for (const NothingToStart& c : cases) {
@@ -115,7 +125,8 @@ TEST(HandOff, NothingUsableShowsNoSupportFileClosesAndDeletesOnlyWhatWasRead) {
     if (opened) expected.push_back("Delete(list.txt)");
     EXPECT_EQ(run.Go(), expected) << c.name;
     ASSERT_EQ(run.env.messageBox.boxes.size(), 1u) << c.name;
-    EXPECT_EQ(run.env.messageBox.boxes[0].text, platform::LoadStringA(IDS_MSG_NO_SUPPORT_FILE)) << c.name;
+    EXPECT_EQ(run.env.messageBox.boxes[0].text, platform::LoadStringA(IDS_MSG_NO_SUPPORT_FILE))
+        << c.name;
     EXPECT_EQ(run.env.messageBox.boxes[0].caption, expected::kTitle) << c.name;
   }
 }
@@ -155,7 +166,8 @@ TEST(HandOff, FailedCreationShowsTheCodeThenClosesAndDeletesUnread) {
     HandOffRun run;
     run.List("a.jpg\n");
     fakes::VSLib().createResult = code;
-    EXPECT_EQ(run.Go(), (Events{"VSLibCreate(0, 0, 0, 0)", kBox, "VSLibClose()", "Delete(list.txt)"}));
+    EXPECT_EQ(run.Go(),
+              (Events{"VSLibCreate(0, 0, 0, 0)", kBox, "VSLibClose()", "Delete(list.txt)"}));
     ASSERT_EQ(run.env.messageBox.boxes.size(), 1u);
     EXPECT_EQ(run.env.messageBox.boxes[0].text, expected::BuiltInCreateLibText(code));
   }

@@ -104,27 +104,27 @@ struct WindowsNameCase {
 TEST(UserDefaultLCID, IsTheIdentifierOfTheWindowsLocaleOfTheSameName) {
   const WindowsNameCase cases[] = {
       {"sr_RS.UTF-8@latin", "sr-Latn-RS", 0x241A},
-      {"sr_RS", "sr-Cyrl-RS", 0x281A},                  // glibc's Serbian is Cyrillic
-      {"sr_ME", "sr-Cyrl-ME", 0x301A},                  // though ICU would guess Latin there
-      {"uz_UZ.UTF-8", "uz-Latn-UZ", 0x0443},            // glibc's Uzbek is Latin
+      {"sr_RS", "sr-Cyrl-RS", 0x281A},        // glibc's Serbian is Cyrillic
+      {"sr_ME", "sr-Cyrl-ME", 0x301A},        // though ICU would guess Latin there
+      {"uz_UZ.UTF-8", "uz-Latn-UZ", 0x0443},  // glibc's Uzbek is Latin
       {"uz_UZ@cyrillic", "uz-Cyrl-UZ", 0x0843},
       {"ha_NG", "ha-Latn-NG", 0x0468},
       {"iu_CA", "iu-Cans-CA", 0x045D},
       {"ks_IN@devanagari", "ks-Deva-IN", 0x0860},
-      {"mn_MN", "mn-MN", 0x0450},                       // the usual script is left out
-      {"ja_JP.EUC-JP", "ja-JP", 0x0411},                // Han month names are Japanese writing
+      {"mn_MN", "mn-MN", 0x0450},         // the usual script is left out
+      {"ja_JP.EUC-JP", "ja-JP", 0x0411},  // Han month names are Japanese writing
       {"zh_TW", "zh-TW", 0x0404},
-      {"quz_PE", "quz-PE", 0x0C6B},                     // no script known for the language
+      {"quz_PE", "quz-PE", 0x0C6B},  // no script known for the language
       {"ca_ES@valencia", "ca-ES-valencia", 0x0803},
-      {"ca_ES.ISO-8859-15@euro", "ca-ES", 0x0403},      // @euro changes nothing
+      {"ca_ES.ISO-8859-15@euro", "ca-ES", 0x0403},  // @euro changes nothing
       {"de_DE@euro", "de-DE", 0x0407},
-      {"de_BE.UTF-8", "de-BE", 0x0C00},                 // Windows knows it, with no LCID
+      {"de_BE.UTF-8", "de-BE", 0x0C00},  // Windows knows it, with no LCID
       {"en_DK", "en-DK", 0x0C00},
-      {"be_BY@latin", "be-Latn-BY", 0x0C00},            // not be-BY, which is Cyrillic
+      {"be_BY@latin", "be-Latn-BY", 0x0C00},  // not be-BY, which is Cyrillic
       {"tt_RU@iqtelif", "tt-Latn-RU-iqtelif", 0x0C00},
       {"sd_IN", "sd-Arab-IN", 0x0C00},
-      {"de", "de", 0x0007},                             // a neutral name stays neutral
-      {"sr_BA@latin", "sr-Latn-BA", 0x181A},            // no such glibc locale: the modifier's script
+      {"de", "de", 0x0007},                   // a neutral name stays neutral
+      {"sr_BA@latin", "sr-Latn-BA", 0x181A},  // no such glibc locale: the modifier's script
       {"DE_de.utf8", "de-DE", 0x0407},
       // An alias of glibc's locale.alias is read as the name it stands for:
       // as given, then without its code set, then without its modifier too,
@@ -141,7 +141,7 @@ TEST(UserDefaultLCID, IsTheIdentifierOfTheWindowsLocaleOfTheSameName) {
       {"hebrew", "he-IL", 0x040D},
       {"slovene", "sl-SI", 0x0424},
       {"catalan@valencia", "ca-ES-valencia", 0x0803},
-      {"no", "no", 0x0014},                             // not an alias: Norwegian, neutral
+      {"no", "no", 0x0014},  // not an alias: Norwegian, neutral
       {"nb_NO", "nb-NO", 0x0414},
   };
   for (const WindowsNameCase& c : cases) {

@@ -53,10 +53,9 @@ class MessageFileTest : public ::testing::Test {
   void SetUp() override {
     static int counter = 0;
     m_folder = fs::temp_directory_path() /
-               ("tellan-messages-" + std::to_string(std::chrono::steady_clock::now()
-                                                        .time_since_epoch()
-                                                        .count()) +
-                "-" + std::to_string(++counter));
+               ("tellan-messages-" +
+                std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "-" +
+                std::to_string(++counter));
     fs::create_directories(m_folder / "Msg");
     settings.registry.SetString(kProductKey, "InstallFolder", m_folder.string());
     settings.registry.SetString(kSettingsKey, "AppendPath", "Msg");
@@ -73,9 +72,7 @@ class MessageFileTest : public ::testing::Test {
   }
   void WriteMessageFile(const std::string& content) { Write("M.xml", content); }
   void WriteNeutralFile(const std::string& content) { Write("N.xml", content); }
-  std::string MessageFilePath() const {
-    return m_folder.string() + "\\Msg\\M.xml";
-  }
+  std::string MessageFilePath() const { return m_folder.string() + "\\Msg\\M.xml"; }
   std::string NeutralFilePath() const { return m_folder.string() + "\\Msg\\N.xml"; }
 
   // Every key of the built-in table has a text after any load.
@@ -101,8 +98,7 @@ TEST_F(MessageFileTest, ChoosesFirstMatchElseLastNeutralElseTheNeutralFile) {
       {"first match wins", 0x0411,
        Culture("LCID=\"0411\"", Title("A")) + Culture("LCID=\"0411\"", Title("B")), "A"},
       {"match beats an earlier neutral", 0x0411,
-       Culture("LCID=\"0409\" Neutral=\"true\"", Title("A")) +
-           Culture("LCID=\"0411\"", Title("B")),
+       Culture("LCID=\"0409\" Neutral=\"true\"", Title("A")) + Culture("LCID=\"0411\"", Title("B")),
        "B"},
       {"the last of two neutral wins", 0x0C0A,
        Culture("Neutral=\"true\"", Title("A")) + Culture("Neutral=\"true\"", Title("B")) +
@@ -119,14 +115,13 @@ TEST_F(MessageFileTest, ChoosesFirstMatchElseLastNeutralElseTheNeutralFile) {
       {"0411", 0x0411, Culture("LCID=\"0411\"", Title("A")), "A"},
       {"411", 0x0411, Culture("LCID=\"411\"", Title("A")), "A"},
       {"0x0411: the x is a 0 digit", 0x0411, Culture("LCID=\"0x0411\"", Title("A")), "A"},
-      {"an absent LCID matches no real locale", 0x0409, Culture("", Title("A")),
-       "neutral file"},
+      {"an absent LCID matches no real locale", 0x0409, Culture("", Title("A")), "neutral file"},
       {"more than eight digits keep the last eight", 0x0409,
        Culture("LCID=\"1000000409\"", Title("A")), "A"},
       {"sort bits must match", 0x10407,
        Culture("LCID=\"0407\"", Title("A")) + Culture("LCID=\"10407\"", Title("B")), "B"},
-      {"language bits alone do not match sort bits", 0x10407,
-       Culture("LCID=\"0407\"", Title("A")), "neutral file"},
+      {"language bits alone do not match sort bits", 0x10407, Culture("LCID=\"0407\"", Title("A")),
+       "neutral file"},
       {"sort bits do not match the default sort", 0x0407, Culture("LCID=\"10407\"", Title("A")),
        "neutral file"},
       {"a Culture at any depth", 0x0411,
@@ -179,18 +174,37 @@ TEST_F(MessageFileTest, AReportHearsTheDecisionsAndChangesNoText) {
     long index;
   };
   const Case cases[] = {
-      {"the user's culture", Document(Culture("LCID=\"0409\"", "") + Culture("LCID=\"0411\"", Title("A"))),
-       {"M.xml read"}, {Reason::kNone}, Choice::kUserLCID, 1},
-      {"the last marked", Document(Culture("Neutral=\"true\"", "") + Culture("Neutral=\"true\"", Title("B")) +
-                                   Culture("LCID=\"0407\"", "")),
-       {"M.xml read"}, {Reason::kNone}, Choice::kNeutralMark, 1},
-      {"the neutral file's first", Document(Culture("LCID=\"0407\"", "")),
-       {"M.xml read", "N.xml read"}, {Reason::kNone, Reason::kNone}, Choice::kNeutralFileFirst, 0},
-      {"a missing file", "", {"M.xml not read", "N.xml read", "N.xml read"},
-       {Reason::kMissing, Reason::kNone, Reason::kNone}, Choice::kNeutralFileFirst, 0},
-      {"a document type", "<!DOCTYPE Messages>" + Document(Culture("LCID=\"0411\"", Title("A"))).substr(39),
+      {"the user's culture",
+       Document(Culture("LCID=\"0409\"", "") + Culture("LCID=\"0411\"", Title("A"))),
+       {"M.xml read"},
+       {Reason::kNone},
+       Choice::kUserLCID,
+       1},
+      {"the last marked",
+       Document(Culture("Neutral=\"true\"", "") + Culture("Neutral=\"true\"", Title("B")) +
+                Culture("LCID=\"0407\"", "")),
+       {"M.xml read"},
+       {Reason::kNone},
+       Choice::kNeutralMark,
+       1},
+      {"the neutral file's first",
+       Document(Culture("LCID=\"0407\"", "")),
+       {"M.xml read", "N.xml read"},
+       {Reason::kNone, Reason::kNone},
+       Choice::kNeutralFileFirst,
+       0},
+      {"a missing file",
+       "",
        {"M.xml not read", "N.xml read", "N.xml read"},
-       {Reason::kDocumentType, Reason::kNone, Reason::kNone}, Choice::kNeutralFileFirst, 0},
+       {Reason::kMissing, Reason::kNone, Reason::kNone},
+       Choice::kNeutralFileFirst,
+       0},
+      {"a document type",
+       "<!DOCTYPE Messages>" + Document(Culture("LCID=\"0411\"", Title("A"))).substr(39),
+       {"M.xml not read", "N.xml read", "N.xml read"},
+       {Reason::kDocumentType, Reason::kNone, Reason::kNone},
+       Choice::kNeutralFileFirst,
+       0},
   };
   settings.locale.lcid = 0x0411;
   for (const Case& c : cases) {
@@ -202,7 +216,8 @@ TEST_F(MessageFileTest, AReportHearsTheDecisionsAndChangesNoText) {
     RecordedDecisions decisions;
     reported.SetReport(&decisions);
     reported.Load(nullptr);
-    for (const char* key : BuiltInKeys()) EXPECT_EQ(reported.GetText(key), plain.GetText(key)) << c.what << key;
+    for (const char* key : BuiltInKeys())
+      EXPECT_EQ(reported.GetText(key), plain.GetText(key)) << c.what << key;
     EXPECT_EQ(decisions.files, c.files) << c.what;
     EXPECT_EQ(decisions.reasons, c.reasons) << c.what;
     EXPECT_EQ(decisions.chosen, c.chosen) << c.what;
@@ -225,15 +240,26 @@ TEST_F(MessageFileTest, AReportHearsTheDecisionsAndChangesNoText) {
   builtIn.SetReport(&whole);
   builtIn.Load((m_folder / "none.xml").string().c_str());
   ASSERT_EQ(whole.origins.size(), 5u);
-  for (const auto& origin : whole.origins) EXPECT_EQ(origin.second, Origin::kBuiltInWhole) << origin.first;
+  for (const auto& origin : whole.origins)
+    EXPECT_EQ(origin.second, Origin::kBuiltInWhole) << origin.first;
 }
 
 TEST_F(MessageFileTest, ParseLCIDReadsOneHexDigitPerCharacter) {
   const std::pair<const char*, std::uint32_t> cases[] = {
-      {"", 0},           {"040C", 0x040C},      {"040c", 0x040C},     {"0411", 0x0411},
-      {"411", 0x0411},   {"0x0411", 0x0411},    {" 411", 0x0411},     {"-411", 0x0411},
-      {"41 1", 0x4101},  {"g", 0},              {"10407", 0x10407},   {"FFFFFFFF", 0xFFFFFFFF},
-      {"1FFFFFFFF", 0xFFFFFFFF},                {"123456789", 0x23456789},
+      {"", 0},
+      {"040C", 0x040C},
+      {"040c", 0x040C},
+      {"0411", 0x0411},
+      {"411", 0x0411},
+      {"0x0411", 0x0411},
+      {" 411", 0x0411},
+      {"-411", 0x0411},
+      {"41 1", 0x4101},
+      {"g", 0},
+      {"10407", 0x10407},
+      {"FFFFFFFF", 0xFFFFFFFF},
+      {"1FFFFFFFF", 0xFFFFFFFF},
+      {"123456789", 0x23456789},
   };
   for (const auto& c : cases) EXPECT_EQ(CMsgCatalog::ParseLCID(c.first), c.second) << c.first;
 }
@@ -248,21 +274,26 @@ TEST_F(MessageFileTest, TheChosenCultureIsCompletedKeyByKeyFromTheBuiltInTexts) 
   settings.locale.lcid = 0x0411;
   const std::vector<CompletionCase> cases = {
       {"a missing key gets the built-in text, not the neutral culture's",
-       Title("JT"), {{"MsgBoxTitle", "JT"}, {"ErrVSTCreateLib", kCreateLib}}},
-      {"an empty culture gets every built-in text", "",
+       Title("JT"),
+       {{"MsgBoxTitle", "JT"}, {"ErrVSTCreateLib", kCreateLib}}},
+      {"an empty culture gets every built-in text",
+       "",
        {{"MsgBoxTitle", kTitle}, {"MsgBoxOK", kOK}}},
       {"an empty MsgBoxOK gets its built-in text; another empty key stays empty",
-       "<MsgBoxOK></MsgBoxOK><Custom/>", {{"MsgBoxOK", kOK}, {"Custom", ""}}},
-      {"msgboxtitle is a key of its own", "<msgboxtitle>lower</msgboxtitle>",
+       "<MsgBoxOK></MsgBoxOK><Custom/>",
+       {{"MsgBoxOK", kOK}, {"Custom", ""}}},
+      {"msgboxtitle is a key of its own",
+       "<msgboxtitle>lower</msgboxtitle>",
        {{"msgboxtitle", "lower"}, {"MsgBoxTitle", kTitle}}},
-      {"the later of the same key wins", Title("one") + Title("two"),
-       {{"MsgBoxTitle", "two"}}},
-      {"a later empty element brings the built-in text back", Title("one") + "<MsgBoxTitle/>",
+      {"the later of the same key wins", Title("one") + Title("two"), {{"MsgBoxTitle", "two"}}},
+      {"a later empty element brings the built-in text back",
+       Title("one") + "<MsgBoxTitle/>",
        {{"MsgBoxTitle", kTitle}}},
       {"comments, text and processing instructions never become messages",
        "<!--MsgBoxTitle--> stray <?MsgBoxTitle pi?>",
        {{"MsgBoxTitle", kTitle}, {"#comment", "MsgBoxTitle"}, {"#text", "stray"}}},
-      {"a prefix stays part of the name", "<x:MsgBoxTitle xmlns:x=\"urn:x\">p</x:MsgBoxTitle>",
+      {"a prefix stays part of the name",
+       "<x:MsgBoxTitle xmlns:x=\"urn:x\">p</x:MsgBoxTitle>",
        {{"MsgBoxTitle", kTitle}, {"x:MsgBoxTitle", "p"}}},
       {"a text keeps its inner line breaks",
        "<ErrVSTCreateLib>\n  Line one\n\nline (%s) two\n  </ErrVSTCreateLib>",
@@ -344,17 +375,41 @@ TEST_F(MessageFileTest, TheLoadsInOrderAndThePathSlotAfterEachFallBack) {
   const std::string match = Document(Culture("LCID=\"0411\"", Title("match")));
   const std::string unmatched = Document(Culture("LCID=\"0407\"", Title("German")));
   const std::vector<LoadOrderCase> cases = {
-      {"the message file matches", match.c_str(), nullptr, {File::kMessage}, File::kMessage,
+      {"the message file matches",
+       match.c_str(),
+       nullptr,
+       {File::kMessage},
+       File::kMessage,
        "match"},
-      {"message file missing, neutral file matches", nullptr, match.c_str(),
-       {File::kMessage, File::kNeutral}, File::kNeutral, "match"},
-      {"no usable culture, neutral file's first", unmatched.c_str(), unmatched.c_str(),
-       {File::kMessage, File::kNeutral}, File::kNeutral, "German"},
-      {"no usable culture, neutral file missing", unmatched.c_str(), nullptr,
-       {File::kMessage, File::kNeutral, File::kNeutral}, File::kNeutral, kTitle.c_str()},
-      {"no usable culture, neutral file not well-formed", unmatched.c_str(), "<Messages>",
-       {File::kMessage, File::kNeutral, File::kNeutral}, File::kNeutral, kTitle.c_str()},
-      {"both files missing", nullptr, nullptr, {File::kMessage, File::kNeutral}, File::kNeutral,
+      {"message file missing, neutral file matches",
+       nullptr,
+       match.c_str(),
+       {File::kMessage, File::kNeutral},
+       File::kNeutral,
+       "match"},
+      {"no usable culture, neutral file's first",
+       unmatched.c_str(),
+       unmatched.c_str(),
+       {File::kMessage, File::kNeutral},
+       File::kNeutral,
+       "German"},
+      {"no usable culture, neutral file missing",
+       unmatched.c_str(),
+       nullptr,
+       {File::kMessage, File::kNeutral, File::kNeutral},
+       File::kNeutral,
+       kTitle.c_str()},
+      {"no usable culture, neutral file not well-formed",
+       unmatched.c_str(),
+       "<Messages>",
+       {File::kMessage, File::kNeutral, File::kNeutral},
+       File::kNeutral,
+       kTitle.c_str()},
+      {"both files missing",
+       nullptr,
+       nullptr,
+       {File::kMessage, File::kNeutral},
+       File::kNeutral,
        kTitle.c_str()},
   };
   for (const LoadOrderCase& c : cases) {
@@ -468,8 +523,8 @@ TEST_F(MessageFileTest, HostileMessageFilesEndInTheBuiltInTexts) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     // An expanded entity would be far too long to print.
     const CString title = catalog.GetText("MsgBoxTitle");
-    EXPECT_TRUE(title == kTitle) << name << ": a title of " << title.size() << " bytes: "
-                                 << title.substr(0, 40);
+    EXPECT_TRUE(title == kTitle) << name << ": a title of " << title.size()
+                                 << " bytes: " << title.substr(0, 40);
     EXPECT_LT(elapsed.count(), 5.0) << name;
   }
 }
@@ -506,12 +561,14 @@ TEST_F(MessageFileTest, TheShippedMessageFilesHaveEveryCultureComplete) {
   english.Load(nullptr);
   CMsgCatalog builtIn;
   builtIn.FillFromBuiltIn();
-  for (const char* key : BuiltInKeys()) EXPECT_EQ(english.GetText(key), builtIn.GetText(key)) << key;
+  for (const char* key : BuiltInKeys())
+    EXPECT_EQ(english.GetText(key), builtIn.GetText(key)) << key;
   // The neutral file alone is English too.
   fs::remove(m_folder / "Msg" / "M.xml");
   CMsgCatalog neutral;
   neutral.Load(nullptr);
-  for (const char* key : BuiltInKeys()) EXPECT_EQ(neutral.GetText(key), builtIn.GetText(key)) << key;
+  for (const char* key : BuiltInKeys())
+    EXPECT_EQ(neutral.GetText(key), builtIn.GetText(key)) << key;
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ TEST_F(MsgBoxTest, ShowUsesBuiltInTitleTextAndStyleWithNoFormatting) {
   box.Show("NotAKey", MB_ICONERROR | MB_OK);
   box.Show(nullptr, MB_ICONERROR | MB_OK);
   ASSERT_EQ(env.messageBox.boxes.size(), 4u);
-  for (const auto& shown : env.messageBox.boxes) EXPECT_EQ(shown.caption, expected::kTitle) << shown.text;
+  for (const auto& shown : env.messageBox.boxes)
+    EXPECT_EQ(shown.caption, expected::kTitle) << shown.text;
   EXPECT_EQ(env.messageBox.boxes[0].text, platform::LoadStringA(IDS_MSG_NO_SUPPORT_FILE));
   EXPECT_NE(env.messageBox.boxes[0].text.find("large.\nThe aspect"), std::string::npos);
   EXPECT_EQ(env.messageBox.boxes[0].style, static_cast<unsigned>(MB_ICONERROR | MB_OK));

@@ -42,7 +42,8 @@ TEST(MsgCatalog, BuiltInTableIsTheExpectedOne) {
     const fixture::BuiltInMessageRow& expectedRow = fixture::kBuiltInMessages[row++];
     EXPECT_STREQ(message.key, expectedRow.key);
     EXPECT_EQ(message.stringId, expectedRow.stringId) << message.key;
-    EXPECT_EQ(platform::LoadStringA(static_cast<unsigned>(message.stringId)), expectedRow.text) << message.key;
+    EXPECT_EQ(platform::LoadStringA(static_cast<unsigned>(message.stringId)), expectedRow.text)
+        << message.key;
     CString text;
     EXPECT_EQ(CMsgCatalog().GetBuiltInText(expectedRow.key, text), TRUE) << expectedRow.key;
     EXPECT_EQ(text, expectedRow.text);

@@ -144,8 +144,8 @@ TEST_F(DeleteFileTest, PathsAreCountedAsGivenAndInTheirResolvedAbsoluteForm) {
 
   struct Case {
     const char* what;
-    std::string path;   // as given to the program
-    std::string file;   // the file it names, made for the row
+    std::string path;  // as given to the program
+    std::string file;  // the file it names, made for the row
     bool usable;
   };
   const std::string name260 = std::string(260 - folder.size() - 1, 'f');
@@ -167,7 +167,8 @@ TEST_F(DeleteFileTest, PathsAreCountedAsGivenAndInTheirResolvedAbsoluteForm) {
       {"short relative path, absolute form of 261 bytes", relative, folder + "/" + relative, false},
       // As GetFullPathNameA does, ".." is resolved before the absolute form is
       // counted: <folder>/../<last>/s.txt is <folder>/s.txt.
-      {"relative path through \"..\" whose resolved form fits", throughParent, folder + "/s.txt", true},
+      {"relative path through \"..\" whose resolved form fits", throughParent, folder + "/s.txt",
+       true},
       // The path as given must fit whatever it resolves to.
       {"\".\" segments, 259 bytes", dots259, m_dir + "/d.txt", true},
       {"\".\" segments, 260 bytes", dots260, m_dir + "/d.txt", false},

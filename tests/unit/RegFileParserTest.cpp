@@ -73,8 +73,8 @@ TEST(RegFileParser, HeadersEncodingsAndLineEnds) {
        Utf16File(u"REGEDIT4\r\n[HKLM\\K]\r\n\"A\"=\"x\"\r\n") + "\x41", "K", "A", true, 1,
        std::string("x", 2)},
       {"no header: not a settings file", body, "Software\\ORDEX", "A", false, 0, ""},
-      {"header not on the first line", "; note\n" + std::string(kV5) + body, "Software\\ORDEX",
-       "A", false, 0, ""},
+      {"header not on the first line", "; note\n" + std::string(kV5) + body, "Software\\ORDEX", "A",
+       false, 0, ""},
       {"empty file", "", "", "A", false, 0, ""},
       {"UTF-16LE mark alone", "\xFF\xFE", "", "A", false, 0, ""},
   });
@@ -99,8 +99,8 @@ TEST(RegFileParser, ValueKindsKeepTheirExactBytes) {
       {"260 bytes over many lines", k + list260 + "\n", "K", "Big", true, 1, std::string(260, 'A')},
       {"blanks around the equals sign", k + "\"W\" = \"v\"  \n", "K", "W", true, 1,
        std::string("v", 2)},
-      {"later lines replace earlier ones", k + "\"R\"=\"old\"\n\"R\"=\"new\"\n", "K", "R", true,
-       1, std::string("new", 4)},
+      {"later lines replace earlier ones", k + "\"R\"=\"old\"\n\"R\"=\"new\"\n", "K", "R", true, 1,
+       std::string("new", 4)},
       {"a minus removes the value", k + "\"R\"=\"old\"\n\"R\"=-\n", "K", "R", false, 0, ""},
   });
 }
@@ -128,15 +128,13 @@ TEST(RegFileParser, StringTypesInHexAreUtf16ReadInTheCodePage) {
       {"REG_EXPAND_SZ is not expanded",
        k + "\"E\"=hex(2):25,00,57,00,25,00,5c,00,\\\n  78,00,00,00\n", "K", "E", true, 2,
        std::string("%W%\\x", 6)},
-      {"REG_MULTI_SZ keeps its separators",
-       k + "\"M\"=hex(7):61,00,00,00,62,00,00,00,00,00\n", "K", "M", true, 7,
-       std::string("a\0b\0\0", 5)},
+      {"REG_MULTI_SZ keeps its separators", k + "\"M\"=hex(7):61,00,00,00,62,00,00,00,00,00\n", "K",
+       "M", true, 7, std::string("a\0b\0\0", 5)},
       {"an odd last byte is no character", k + "\"S\"=hex(1):41,00,42\n", "K", "S", true, 1, "A"},
       {"an empty string value", k + "\"S\"=hex(2):\n", "K", "S", true, 2, ""},
       {"binary stays raw", k + "\"B\"=hex(3):41,00\n", "K", "B", true, 3, std::string("A", 2)},
       {"hex: stays raw", k + "\"B\"=hex:41,00\n", "K", "B", true, 3, std::string("A", 2)},
-      {"other types stay raw", k + "\"N\"=hex(0):41,00\n", "K", "N", true, 0,
-       std::string("A", 2)},
+      {"other types stay raw", k + "\"N\"=hex(0):41,00\n", "K", "N", true, 0, std::string("A", 2)},
       {"a dword in hex stays raw", k + "\"D\"=hex(4):41,00,00,00\n", "K", "D", true, 4,
        std::string("A\0\0", 4)},
   });
@@ -146,12 +144,12 @@ TEST(RegFileParser, KeysAndNamesIgnoreCaseAndOnlyLocalMachineCounts) {
   const std::string v5 = kV5;
   Check({
       {"key and name in other letter case",
-       v5 + "[hkey_local_machine\\SOFTWARE\\ordex]\n\"INSTALLFOLDER\"=\"x\"\n",
-       "Software\\ORDEX", "InstallFolder", true, 1, std::string("x", 2)},
+       v5 + "[hkey_local_machine\\SOFTWARE\\ordex]\n\"INSTALLFOLDER\"=\"x\"\n", "Software\\ORDEX",
+       "InstallFolder", true, 1, std::string("x", 2)},
       {"HKLM abbreviation", v5 + "[HKLM\\Software]\n\"A\"=\"x\"\n", "Software", "A", true, 1,
        std::string("x", 2)},
-      {"another root", v5 + "[HKEY_CURRENT_USER\\Software]\n\"A\"=\"x\"\n", "Software", "A",
-       false, 0, ""},
+      {"another root", v5 + "[HKEY_CURRENT_USER\\Software]\n\"A\"=\"x\"\n", "Software", "A", false,
+       0, ""},
       {"a root that only starts like ours", v5 + "[HKEY_LOCAL_MACHINEX\\Software]\n\"A\"=\"x\"\n",
        "Software", "A", false, 0, ""},
       {"deletion section",
@@ -185,7 +183,8 @@ TEST(RegFileParser, ADeepKeyCostsMemoryInProportionToItsLength) {
   ASSERT_NE(store.FindKey(path), nullptr);
   EXPECT_EQ(store.FindKey(path)->count("v"), 1u);
   EXPECT_NE(store.FindKey(path.substr(0, 2 * 100000 - 1)), nullptr);
-  EXPECT_EQ(store.FindKey(path.substr(0, 2 * 100000)), nullptr) << "a trailing backslash is another name";
+  EXPECT_EQ(store.FindKey(path.substr(0, 2 * 100000)), nullptr)
+      << "a trailing backslash is another name";
 }
 
 TEST(RegFileParser, LinesItDoesNotUnderstandAreSkipped) {
@@ -226,23 +225,27 @@ TEST(RegFileParser, LinesItDoesNotUnderstandAreSkipped) {
 TEST(RegFileParser, CommentsAndBlankLinesWhereTheImporterTakesThem) {
   const std::string k = std::string(kV5) + "[HKEY_LOCAL_MACHINE\\K]\n";
   Check({
-      {"comment after a string", k + "\"X\"=\"m.xml\" ; note\n", "K", "X", true, 1, std::string("m.xml", 6)},
+      {"comment after a string", k + "\"X\"=\"m.xml\" ; note\n", "K", "X", true, 1,
+       std::string("m.xml", 6)},
       {"comment right after a string", k + "\"X\"=\"m.xml\";note\n", "K", "X", true, 1,
        std::string("m.xml", 6)},
-      {"semicolon inside a string", k + "\"X\"=\"a;b\" ;c\n", "K", "X", true, 1, std::string("a;b", 4)},
-      {"comment after a dword", k + "\"D\"=dword:00000001;x\n", "K", "D", true, 4, Bytes({1, 0, 0, 0})},
+      {"semicolon inside a string", k + "\"X\"=\"a;b\" ;c\n", "K", "X", true, 1,
+       std::string("a;b", 4)},
+      {"comment after a dword", k + "\"D\"=dword:00000001;x\n", "K", "D", true, 4,
+       Bytes({1, 0, 0, 0})},
       {"comment after bytes", k + "\"B\"=hex:41,42 ; n\n", "K", "B", true, 3, "AB"},
-      {"comment after the default value", k + "@=\"d\"\t; n\n", "K", "", true, 1, std::string("d", 2)},
-      {"comment after a key line", std::string(kV5) + "[HKLM\\K] ; the key\n\"X\"=\"v\"\n", "K", "X",
-       true, 1, std::string("v", 2)},
-      {"comment after the continuing backslash", k + "\"S\"=hex(1):41,00,\\;note\n  42,00,00,00\n", "K",
+      {"comment after the default value", k + "@=\"d\"\t; n\n", "K", "", true, 1,
+       std::string("d", 2)},
+      {"comment after a key line", std::string(kV5) + "[HKLM\\K] ; the key\n\"X\"=\"v\"\n", "K",
+       "X", true, 1, std::string("v", 2)},
+      {"comment after the continuing backslash", k + "\"S\"=hex(1):41,00,\\;note\n  42,00,00,00\n",
+       "K", "S", true, 1, std::string("AB", 3)},
+      {"blank before the comment", k + "\"S\"=hex(1):41,00,\\ ; note\r\n  42,00,00,00\r\n", "K",
        "S", true, 1, std::string("AB", 3)},
-      {"blank before the comment", k + "\"S\"=hex(1):41,00,\\ ; note\r\n  42,00,00,00\r\n", "K", "S",
-       true, 1, std::string("AB", 3)},
       {"blank lines inside", k + "\"S\"=hex(1):41,00,\\\n\n \t\n  42,00,00,00\n", "K", "S", true, 1,
        std::string("AB", 3)},
-      {"comment lines inside", k + "\"B\"=hex:41,\\\n  ; c\n\n  42,\\;d\n  43 ; e\n", "K", "B", true, 3,
-       "ABC"},
+      {"comment lines inside", k + "\"B\"=hex:41,\\\n  ; c\n\n  42,\\;d\n  43 ; e\n", "K", "B",
+       true, 3, "ABC"},
       {"continued right after hex:", k + "\"B\"=hex:\\\n  41\n", "K", "B", true, 3, "A"},
       {"file ends after the backslash", k + "\"B\"=hex:41,\\\n\n", "K", "B", true, 3, "A"},
       // Not taken by the importer either.
@@ -253,8 +256,8 @@ TEST(RegFileParser, CommentsAndBlankLinesWhereTheImporterTakesThem) {
   });
   // A dangling backslash before a value line swallows nothing (the importer
   // loses both): the next value is read.
-  Check({{"value after a dangling backslash", k + "\"B\"=hex:41,\\\n\n\"N\"=\"n\"\n", "K", "N", true, 1,
-          std::string("n", 2)}});
+  Check({{"value after a dangling backslash", k + "\"B\"=hex:41,\\\n\n\"N\"=\"n\"\n", "K", "N",
+          true, 1, std::string("n", 2)}});
 }
 
 TEST(RegFileParser, TextIsStoredInTheProcessCodePage) {
@@ -273,8 +276,8 @@ TEST(RegFileParser, TextIsStoredInTheProcessCodePage) {
          "K", "T", true, 1, std::string("a?b", 4)},
         {"plain bytes pass unchanged", k + "\"T\"=\"caf\xE9\"\n", "K", "T", true, 1,
          std::string("caf\xE9", 5)},
-        {"hex string beyond the code page", k + "\"T\"=hex(2):e9,00,ac,20,00,00\n", "K", "T",
-         true, 2, std::string("??", 3)},
+        {"hex string beyond the code page", k + "\"T\"=hex(2):e9,00,ac,20,00,00\n", "K", "T", true,
+         2, std::string("??", 3)},
     });
   }
   tests::ScopedLocale utf8(LC_CTYPE, "C.UTF-8");

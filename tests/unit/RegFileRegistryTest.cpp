@@ -86,7 +86,7 @@ TEST_F(RegFileRegistryTest, StringValuesExportedInHexReadAsTextInTheCodePage) {
 TEST_F(RegFileRegistryTest, AStoreThatCannotBeUsedFindsNoKey) {
   const std::string cases[] = {
       ::testing::TempDir() + "tellan-no-such-store.reg",
-      ::testing::TempDir(),  // a folder
+      ::testing::TempDir(),                                                     // a folder
       WriteStore("[HKEY_LOCAL_MACHINE\\Software\\ORDEX\\Vistello2\\MARVO]\n"),  // no header
       WriteStore(""),
   };
@@ -102,8 +102,9 @@ TEST_F(RegFileRegistryTest, AStoreThatCannotBeUsedFindsNoKey) {
 }
 
 TEST_F(RegFileRegistryTest, QueriesAnswerLikeTheRegistry) {
-  UseStore(WriteStore("REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\ORDEX\\Vistello2\\MARVO]\n"
-                      "\"XMLFileName\"=\"M.xml\"\n\"Count\"=dword:00000007\n"));
+  UseStore(
+      WriteStore("REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\ORDEX\\Vistello2\\MARVO]\n"
+                 "\"XMLFileName\"=\"M.xml\"\n\"Count\"=dword:00000007\n"));
   platform::RegKey key = nullptr;
   ASSERT_EQ(registry.RegOpenKeyExA(kSettingsKey, 0, kRead64, &key), 0);
   ASSERT_NE(key, nullptr);
@@ -160,9 +161,12 @@ TEST_F(RegFileRegistryTest, SizeRulesCountTheSameBytesAsOnWindows) {
   // A hex(1) value of 260 UTF-16 characters with no zero reads as 260 bytes:
   // an InstallFolder that long is refused before it is read. (The format
   // whose hex strings are UTF-16 is version 5.00.)
-  std::string product = "Windows Registry Editor Version 5.00\n[HKLM\\Software\\ORDEX\\Vistello2]\n\"InstallFolder\"=hex(1):2f,00";
-  std::string settings = "\n[HKLM\\Software\\ORDEX\\Vistello2\\MARVO]\n\"AppendPath\"=\"\"\n"
-                         "\"XMLFileName\"=\"\"\n";
+  std::string product =
+      "Windows Registry Editor Version "
+      "5.00\n[HKLM\\Software\\ORDEX\\Vistello2]\n\"InstallFolder\"=hex(1):2f,00";
+  std::string settings =
+      "\n[HKLM\\Software\\ORDEX\\Vistello2\\MARVO]\n\"AppendPath\"=\"\"\n"
+      "\"XMLFileName\"=\"\"\n";
   auto folderOf = [](int bytes) {
     std::string list;
     for (int i = 1; i < bytes; ++i) list += ",\\\n  61,00";

@@ -16,7 +16,8 @@ const std::string kProductKey = "Software\\ORDEX\\Vistello2";
 const std::string kSettingsKey = kProductKey + "\\MARVO";
 constexpr std::uint32_t kRead = KEY_READ;
 constexpr std::uint32_t kRead64 = KEY_READ | KEY_WOW64_64KEY;
-static_assert(kRead == 0x20019 && kRead64 == 0x20119, "the access masks the settings are read with");
+static_assert(kRead == 0x20019 && kRead64 == 0x20119,
+              "the access masks the settings are read with");
 
 std::string Str(const std::string& text) { return text + std::string(1, '\0'); }
 

@@ -20,7 +20,8 @@ class ChunkedFile : public platform::OpenFile {
       : m_bytes(std::move(bytes)), m_chunk(chunk), m_failAfter(failAfter), m_sizeHint(sizeHint) {}
 
   std::ptrdiff_t Read(void* buffer, std::size_t size, long* error) override {
-    const std::size_t limit = m_failAfter < 0 ? m_bytes.size() : static_cast<std::size_t>(m_failAfter);
+    const std::size_t limit =
+        m_failAfter < 0 ? m_bytes.size() : static_cast<std::size_t>(m_failAfter);
     if (m_failAfter >= 0 && m_pos >= limit) {
       *error = 5;
       return -1;
@@ -41,14 +42,16 @@ class ChunkedFile : public platform::OpenFile {
   std::size_t m_pos = 0;
 };
 
-std::vector<std::string> ReadAll(const std::string& bytes, std::size_t chunk, std::int64_t sizeHint = -1) {
+std::vector<std::string> ReadAll(const std::string& bytes, std::size_t chunk,
+                                 std::int64_t sizeHint = -1) {
   ChunkedFile file(bytes, chunk, -1, sizeHint);
   TextModeReader reader(file);
   std::vector<std::string> lines;
   std::string line;
   long error = 0;
   TextModeReader::Result result;
-  while ((result = reader.ReadLine(line, &error)) == TextModeReader::Result::Line) lines.push_back(line);
+  while ((result = reader.ReadLine(line, &error)) == TextModeReader::Result::Line)
+    lines.push_back(line);
   EXPECT_EQ(result, TextModeReader::Result::EndOfFile);
   EXPECT_TRUE(line.empty());
   return lines;
@@ -71,10 +74,17 @@ TEST(TextModeReader, ReadsListsAsTextModeDoes) {
       {"empty line inside", "a\n\nb\n", {"a", "", "b"}},
       {"lone CR stays", "a\rb\nc\r", {"a\rb", "c\r"}},
       {"CR CR LF keeps one CR", "a\r\r\nb", {"a\r", "b"}},
-      {"Ctrl-Z ends the file", "a\nb\x1A" "c\nd\n", {"a", "b"}},
+      {"Ctrl-Z ends the file",
+       "a\nb\x1A"
+       "c\nd\n",
+       {"a", "b"}},
       {"only Ctrl-Z", "\x1A", {}},
       {"CR before Ctrl-Z", "a\r\x1A\n", {"a\r"}},
-      {"byte-order mark stays", "\xEF\xBB\xBF" "a.jpg\n", {"\xEF\xBB\xBF" "a.jpg"}},
+      {"byte-order mark stays",
+       "\xEF\xBB\xBF"
+       "a.jpg\n",
+       {"\xEF\xBB\xBF"
+        "a.jpg"}},
       {"blanks, tabs and quotes stay", " \"a b\"\t\n", {" \"a b\"\t"}},
       {"zero byte inside", std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
       {"128 bytes", l128 + "\n" + "x", {l128, "x"}},
@@ -104,7 +114,10 @@ TEST(TextModeReader, KeepsTheRulesAcrossItsOwnReads) {
       {"CR at the end of a read, Ctrl-Z after it", full + "\r\x1A\n", {full + "\r"}},
       {"CR LF ends the read", longer + "\r\nx", {longer, "x"}},
       {"LF ends the read", full + "\n\n", {full, ""}},
-      {"Ctrl-Z first in the next read", full + "a\x1A" "b\n", {full + "a"}},
+      {"Ctrl-Z first in the next read",
+       full + "a\x1A"
+              "b\n",
+       {full + "a"}},
       {"lines longer than a read", huge + "\r\n" + huge, {huge, huge}},
   };
   for (const ReaderCase& c : cases) {
@@ -112,8 +125,10 @@ TEST(TextModeReader, KeepsTheRulesAcrossItsOwnReads) {
     for (std::size_t chunk : {kRead, kRead - 1, std::size_t{4096}, std::size_t{7}}) {
       // The file's size lets a long line take its room at once; a wrong or
       // unknown one (a file that changed since it was opened) changes nothing.
-      for (std::int64_t hint : {std::int64_t{-1}, size, std::int64_t{0}, size / 2, size + (1 << 20)}) {
-        EXPECT_EQ(ReadAll(c.bytes, chunk, hint), c.lines) << c.name << ", chunk " << chunk << ", size " << hint;
+      for (std::int64_t hint :
+           {std::int64_t{-1}, size, std::int64_t{0}, size / 2, size + (1 << 20)}) {
+        EXPECT_EQ(ReadAll(c.bytes, chunk, hint), c.lines)
+            << c.name << ", chunk " << chunk << ", size " << hint;
       }
     }
   }
@@ -144,7 +159,10 @@ TEST(TextModeReader, ReportsAReadErrorThatIsNotTheEnd) {
 }
 
 TEST(TextModeReader, StaysAtTheEndAfterCtrlZ) {
-  ChunkedFile file("a\x1A" "b\n", 1);
+  ChunkedFile file(
+      "a\x1A"
+      "b\n",
+      1);
   TextModeReader reader(file);
   std::string line;
   long error = 0;

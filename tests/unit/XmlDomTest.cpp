@@ -114,8 +114,8 @@ TEST(XmlDom, ElementsByTagNameMatchTheQualifiedNameAtAnyDepthInDocumentOrder) {
   EXPECT_EQ(document->GetElementsByTagName(u"x:MsgBoxTitle")->Length(), 1);
   EXPECT_EQ(document->GetElementsByTagName(u"MsgBoxTitle")->Length(), 1);
   EXPECT_EQ(document->GetElementsByTagName(u"Nothing")->Length(), 0);
-  for (const char16_t* nearMiss : {u"y:MsgBoxTitle", u"x:", u"x:MsgBoxTitleX", u":MsgBoxTitle", u"xMsgBoxTitle",
-                                   u"x:MsgBoxTitl", u"Cultur"}) {
+  for (const char16_t* nearMiss : {u"y:MsgBoxTitle", u"x:", u"x:MsgBoxTitleX", u":MsgBoxTitle",
+                                   u"xMsgBoxTitle", u"x:MsgBoxTitl", u"Cultur"}) {
     EXPECT_EQ(document->GetElementsByTagName(nearMiss)->Length(), 0)
         << ::testing::PrintToString(std::u16string(nearMiss));
   }
@@ -132,7 +132,8 @@ TEST(XmlDom, SeparatingWhiteSpaceFollowsXmlSpace) {
   auto cultures = document->GetElementsByTagName(u"Culture");
   ASSERT_EQ(cultures->Length(), 2);
   const std::vector<Node> preserved = {
-      {u"#text", u"\n    "}, {u"Kept", u""}, {u"#text", u"\n    "}, {u"Inner", u""}, {u"#text", u"\n  "},
+      {u"#text", u"\n    "}, {u"Kept", u""},      {u"#text", u"\n    "},
+      {u"Inner", u""},       {u"#text", u"\n  "},
   };
   EXPECT_EQ(Children(*cultures->Item(0)), preserved);
   auto inner = document->GetElementsByTagName(u"Inner");
@@ -181,7 +182,7 @@ TEST(XmlDom, ReferencesAndLineEndsResolveAsInAnyDom) {
     const char16_t* name;
     const char16_t* value;
   } attributes[] = {
-      {u"A", u"&amp;"},         {u"B", u"&#38;"},       {u"C", u"&#38;&&"},
+      {u"A", u"&amp;"},           {u"B", u"&#38;"},    {u"C", u"&#38;&&"},
       {u"D", u"tab and newline"}, {u"E", u"\n\tkept"}, {u"F", u"\"'>"},
   };
   for (const auto& row : attributes) {
@@ -219,7 +220,8 @@ TEST(XmlDom, EncodingsFromTheByteOrderMarkOrTheDeclaration) {
     ASSERT_TRUE(document->Load(Fixture(name).c_str())) << name;
     auto culture = FirstCulture(*document);
     ASSERT_TRUE(culture) << name;
-    EXPECT_EQ(Children(*culture), (std::vector<Node>{{u"MsgBoxTitle", u"\u30E1\u30C3\u30BB\u30FC\u30B8"}}))
+    EXPECT_EQ(Children(*culture),
+              (std::vector<Node>{{u"MsgBoxTitle", u"\u30E1\u30C3\u30BB\u30FC\u30B8"}}))
         << name;
   }
 }
@@ -264,9 +266,8 @@ long PeakResidentKilobytes() {
 // A message file must not expand entities without bound, read other files or
 // reach the network: each of these fails to load, quickly and in little memory.
 TEST(XmlDom, DocumentTypeDeclarationsAreRefused) {
-  const char* names[] = {"billion-laughs.xml", "entity-multiplication.xml",
-                         "external-entity.xml", "external-dtd.xml",
-                         "network-dtd.xml",     "harmless-doctype.xml"};
+  const char* names[] = {"billion-laughs.xml", "entity-multiplication.xml", "external-entity.xml",
+                         "external-dtd.xml",   "network-dtd.xml",           "harmless-doctype.xml"};
   for (const char* name : names) {
 #if !defined(_WIN32)
     const long peakBefore = PeakResidentKilobytes();
@@ -332,15 +333,16 @@ std::string FileOfSize(std::uint64_t size) {
 TEST(XmlDom, AFileAboveTheSizeLimitIsUnreadable) {
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() /
-      ("tellan-xml-size-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
-       ".xml");
+      ("tellan-xml-size-" +
+       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".xml");
   for (std::uint64_t size : {platform::kMaxMessageFileBytes, platform::kMaxMessageFileBytes + 1}) {
     {
       std::ofstream out(path, std::ios::binary);
       out << FileOfSize(size);
     }
     ASSERT_EQ(std::filesystem::file_size(path), size);
-    EXPECT_EQ(TitleOf(path.string()), size <= platform::kMaxMessageFileBytes ? u"large" : u"<refused>")
+    EXPECT_EQ(TitleOf(path.string()),
+              size <= platform::kMaxMessageFileBytes ? u"large" : u"<refused>")
         << size;
   }
   std::filesystem::remove(path);

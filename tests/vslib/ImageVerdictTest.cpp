@@ -62,10 +62,12 @@ TEST_F(ImageVerdictTest, MissingOrUnreadableFiles) {
 TEST_F(ImageVerdictTest, NotAnImageOrCorruptHeader) {
   ExpectVerdicts({
       {"empty.jpg", [](const std::string& p) { WriteBytes(p, ""); }, vslib::kNotAnImage},
-      {"text.jpg", [](const std::string& p) { WriteBytes(p, "holiday photos\n"); }, vslib::kNotAnImage},
+      {"text.jpg", [](const std::string& p) { WriteBytes(p, "holiday photos\n"); },
+       vslib::kNotAnImage},
       {"tiff.tif", [](const std::string& p) { WriteBytes(p, std::string("II*\0\x08\0\0\0", 8)); },
        vslib::kNotAnImage},
-      {"soi-only.jpg", [](const std::string& p) { WriteBytes(p, "\xFF\xD8\xFF"); }, vslib::kNotAnImage},
+      {"soi-only.jpg", [](const std::string& p) { WriteBytes(p, "\xFF\xD8\xFF"); },
+       vslib::kNotAnImage},
       {"cut-in-header.png",
        [](const std::string& p) {
          WritePng(p, 800, 600);
@@ -78,8 +80,10 @@ TEST_F(ImageVerdictTest, NotAnImageOrCorruptHeader) {
          WriteBytes(p, ReadBytes(p).substr(0, 40));
        },
        vslib::kNotAnImage},
-      {"zero-width.png", [](const std::string& p) { WritePngHeader(p, 0, 600); }, vslib::kNotAnImage},
-      {"zero-height.gif", [](const std::string& p) { WriteGifHeader(p, 300, 0); }, vslib::kNotAnImage},
+      {"zero-width.png", [](const std::string& p) { WritePngHeader(p, 0, 600); },
+       vslib::kNotAnImage},
+      {"zero-height.gif", [](const std::string& p) { WriteGifHeader(p, 300, 0); },
+       vslib::kNotAnImage},
       {"bad-version.gif",
        [](const std::string& p) {
          WriteGifHeader(p, 300, 200);
@@ -112,16 +116,22 @@ TEST_F(ImageVerdictTest, SidesOutsideThePrintLimits) {
       {"smallest.gif", [](const std::string& p) { WriteGifHeader(p, 64, 64); }, vslib::kOk},
       {"largest.png", [](const std::string& p) { WritePngHeader(p, 20000, 5000); }, vslib::kOk},
       {"one-pixel.png", [](const std::string& p) { WritePng(p, 1, 1); }, vslib::kBadDimensions},
-      {"narrow.gif", [](const std::string& p) { WriteGifHeader(p, 63, 100); }, vslib::kBadDimensions},
+      {"narrow.gif", [](const std::string& p) { WriteGifHeader(p, 63, 100); },
+       vslib::kBadDimensions},
       {"low.jpg", [](const std::string& p) { WriteJpeg(p, 100, 63); }, vslib::kBadDimensions},
-      {"wide.png", [](const std::string& p) { WritePngHeader(p, 20001, 6000); }, vslib::kBadDimensions},
-      {"tall.gif", [](const std::string& p) { WriteGifHeader(p, 6000, 20001); }, vslib::kBadDimensions},
+      {"wide.png", [](const std::string& p) { WritePngHeader(p, 20001, 6000); },
+       vslib::kBadDimensions},
+      {"tall.gif", [](const std::string& p) { WriteGifHeader(p, 6000, 20001); },
+       vslib::kBadDimensions},
       // Too many pixels for the header reader's decoder: still a size verdict.
-      {"huge.png", [](const std::string& p) { WritePngHeader(p, 40000, 40000); }, vslib::kBadDimensions},
-      {"largest-declared.png", [](const std::string& p) { WritePngHeader(p, 0x7FFFFFFF, 0x7FFFFFFF); },
+      {"huge.png", [](const std::string& p) { WritePngHeader(p, 40000, 40000); },
+       vslib::kBadDimensions},
+      {"largest-declared.png",
+       [](const std::string& p) { WritePngHeader(p, 0x7FFFFFFF, 0x7FFFFFFF); },
        vslib::kBadDimensions},
       // Too small wins over the aspect ratio.
-      {"thin-strip.gif", [](const std::string& p) { WriteGifHeader(p, 2000, 10); }, vslib::kBadDimensions},
+      {"thin-strip.gif", [](const std::string& p) { WriteGifHeader(p, 2000, 10); },
+       vslib::kBadDimensions},
   });
 }
 
@@ -129,9 +139,12 @@ TEST_F(ImageVerdictTest, AspectRatioAboveFour) {
   ExpectVerdicts({
       {"four-to-one.gif", [](const std::string& p) { WriteGifHeader(p, 256, 64); }, vslib::kOk},
       {"one-to-four.gif", [](const std::string& p) { WriteGifHeader(p, 64, 256); }, vslib::kOk},
-      {"just-over.gif", [](const std::string& p) { WriteGifHeader(p, 257, 64); }, vslib::kBadAspectRatio},
-      {"just-over-tall.gif", [](const std::string& p) { WriteGifHeader(p, 64, 257); }, vslib::kBadAspectRatio},
-      {"panorama.jpg", [](const std::string& p) { WriteJpeg(p, 2000, 100); }, vslib::kBadAspectRatio},
+      {"just-over.gif", [](const std::string& p) { WriteGifHeader(p, 257, 64); },
+       vslib::kBadAspectRatio},
+      {"just-over-tall.gif", [](const std::string& p) { WriteGifHeader(p, 64, 257); },
+       vslib::kBadAspectRatio},
+      {"panorama.jpg", [](const std::string& p) { WriteJpeg(p, 2000, 100); },
+       vslib::kBadAspectRatio},
       {"top-down-strip.bmp", [](const std::string& p) { WriteBmp(p, 64, 300, true); },
        vslib::kBadAspectRatio},
   });

@@ -48,9 +48,8 @@ TEST_F(JobTest, ManifestListsTheAcceptedImagesInOrder) {
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_THAT(folders[0], MatchesRegex(".*/jobs/job-[0-9]{8}-[0-9]{6}"));
   EXPECT_EQ(ReadBytes(folders[0] + "/manifest.txt"),
-            "\"" + PathOf("first.jpg") + "\" JPEG 640x480\n" +
-            "\"" + PathOf("say \\\"hi\\\".png") + "\" PNG 300x200\n" +
-            "\"" + PathOf("third.bmp") + "\" BMP 64x100\n");
+            "\"" + PathOf("first.jpg") + "\" JPEG 640x480\n" + "\"" + PathOf("say \\\"hi\\\".png") +
+                "\" PNG 300x200\n" + "\"" + PathOf("third.bmp") + "\" BMP 64x100\n");
   EXPECT_EQ(announced, "VSLIB: job started in " + folders[0] + " with 3 image(s)\n");
 }
 

@@ -13,7 +13,8 @@
 namespace vslib_test {
 namespace {
 
-const char* const kSettings[] = {"VSLIB_TRACE", "VSLIB_JOB_DIR", "VSLIB_CREATE_RESULT", "VSLIB_SETMODE_RESULT"};
+const char* const kSettings[] = {"VSLIB_TRACE", "VSLIB_JOB_DIR", "VSLIB_CREATE_RESULT",
+                                 "VSLIB_SETMODE_RESULT"};
 
 }  // namespace
 
@@ -56,7 +57,9 @@ void LibraryTest::OpenForFiles() {
   ASSERT_EQ(VSLibSetMode(2), 0);
 }
 
-void LibraryTest::SetSetting(const char* name, const std::string& value) { setenv(name, value.c_str(), 1); }
+void LibraryTest::SetSetting(const char* name, const std::string& value) {
+  setenv(name, value.c_str(), 1);
+}
 
 void LibraryTest::ClearSetting(const char* name) { unsetenv(name); }
 

@@ -52,9 +52,14 @@ TEST_F(TraceTest, ActualArgumentsAndRefusalsAreTraced) {
   VSLibAddFile("", 0);
   VSLibStart(-3);
   const std::vector<std::string> expected = {
-      "VSLibSetMode(2) = 13",        "VSLibCreate(-1, 2, 3, 4) = 10", "VSLibClose()",
-      "VSLibCreate(0, 0, 0, 0) = 0", "VSLibSetMode(9) = 11",          "VSLibSetMode(2) = 0",
-      "VSLibAddFile(\"\", 0) = 10",  "VSLibStart(-3)",
+      "VSLibSetMode(2) = 13",
+      "VSLibCreate(-1, 2, 3, 4) = 10",
+      "VSLibClose()",
+      "VSLibCreate(0, 0, 0, 0) = 0",
+      "VSLibSetMode(9) = 11",
+      "VSLibSetMode(2) = 0",
+      "VSLibAddFile(\"\", 0) = 10",
+      "VSLibStart(-3)",
   };
   EXPECT_EQ(TraceLines(), expected);
 }
@@ -71,7 +76,9 @@ TEST_F(TraceTest, PathBytesAreEscaped) {
       {"cr\r", "\"cr\\x0D\""},
       {"\x1F\x7F", "\"\\x1F\\x7F\""},
       {"caf\xC3\xA9 \xE9\xFF\x80.jpg", "\"caf\\xC3\\xA9 \\xE9\\xFF\\x80.jpg\""},
-      {"\xEF\xBB\xBF" "bom.jpg", "\"\\xEF\\xBB\\xBFbom.jpg\""},
+      {"\xEF\xBB\xBF"
+       "bom.jpg",
+       "\"\\xEF\\xBB\\xBFbom.jpg\""},
   };
   OpenForFiles();
   for (const auto& c : cases) VSLibAddFile(c.path.c_str(), 1);
@@ -80,7 +87,8 @@ TEST_F(TraceTest, PathBytesAreEscaped) {
   const std::vector<std::string> lines = TraceLines();
   ASSERT_EQ(lines.size(), 2 + std::size(cases) + 1);
   for (size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(lines[2 + i], std::string("VSLibAddFile(") + cases[i].traced + ", 1) = 1") << "row " << i;
+    EXPECT_EQ(lines[2 + i], std::string("VSLibAddFile(") + cases[i].traced + ", 1) = 1")
+        << "row " << i;
   EXPECT_EQ(lines.back(), "VSLibAddFile(NULL, 1) = 1");
 }
 

@@ -149,8 +149,8 @@ std::u16string CompactNode::TextContent() const {
 
 std::unique_ptr<XmlNodeList> CompactNode::ChildNodes() const {
   std::vector<std::uint32_t> children;
-  for (std::uint32_t child = m_document->NodeAt(m_index).firstChild; child != CompactDocument::kNone;
-       child = m_document->NodeAt(child).nextSibling) {
+  for (std::uint32_t child = m_document->NodeAt(m_index).firstChild;
+       child != CompactDocument::kNone; child = m_document->NodeAt(child).nextSibling) {
     children.push_back(child);
   }
   return std::make_unique<CompactNodeList>(m_document, std::move(children));
@@ -161,7 +161,8 @@ bool CompactNode::GetAttribute(const std::u16string& name, std::u16string* value
   if (node.kind != CompactDocument::Kind::kElement) return false;
   const std::string wanted = Utf8FromWide(name);
   for (std::uint32_t i = 0; i < node.attributes.length; ++i) {
-    const CompactDocument::Attribute& attribute = m_document->AttributeAt(node.attributes.begin + i);
+    const CompactDocument::Attribute& attribute =
+        m_document->AttributeAt(node.attributes.begin + i);
     if (m_document->NameAt(attribute.name) != wanted) continue;
     if (value != nullptr) *value = Wide(m_document->TextOf(attribute.value));
     return true;

@@ -21,7 +21,14 @@ namespace platform {
 
 class CompactDocument {
  public:
-  enum class Kind : std::uint8_t { kDocument, kElement, kText, kCData, kComment, kProcessingInstruction };
+  enum class Kind : std::uint8_t {
+    kDocument,
+    kElement,
+    kText,
+    kCData,
+    kComment,
+    kProcessingInstruction
+  };
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
   // A span of the text store (UTF-8).
@@ -72,7 +79,9 @@ class CompactDocument {
   // Drops what the store holds from begin on.
   void TruncateText(std::uint32_t begin) { m_text.resize(begin); }
   std::uint32_t TextSize() const { return static_cast<std::uint32_t>(m_text.size()); }
-  void AppendAttribute(std::uint32_t name, Span value) { m_attributes.push_back(Attribute{name, value}); }
+  void AppendAttribute(std::uint32_t name, Span value) {
+    m_attributes.push_back(Attribute{name, value});
+  }
   std::uint32_t AttributeCount() const { return static_cast<std::uint32_t>(m_attributes.size()); }
   // Adds a node as the last child of parent; returns its index.
   std::uint32_t AppendChild(std::uint32_t parent, const Node& node);

@@ -43,7 +43,8 @@ void CompactDocumentBuilder::EndElement() {
   if (m_open.size() > 1) m_open.pop_back();
 }
 
-void CompactDocumentBuilder::Data(CompactDocument::Kind kind, const char* text, std::size_t length) {
+void CompactDocumentBuilder::Data(CompactDocument::Kind kind, const char* text,
+                                  std::size_t length) {
   EndText();
   const std::uint32_t parent = m_open.back();
   CompactDocument::Node node{kind, m_document->NodeAt(parent).preserve};
@@ -160,7 +161,8 @@ const char* TextOrEmpty(const xmlChar* text) {
 
 void OnComment(void* context, const xmlChar* text) {
   Guarded(context, [&](CompactDocumentBuilder& builder) {
-    builder.Data(CompactDocument::Kind::kComment, TextOrEmpty(text), std::strlen(TextOrEmpty(text)));
+    builder.Data(CompactDocument::Kind::kComment, TextOrEmpty(text),
+                 std::strlen(TextOrEmpty(text)));
   });
 }
 

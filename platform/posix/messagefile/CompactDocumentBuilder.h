@@ -40,7 +40,6 @@ class CompactDocumentBuilder {
   void StartElement(const xmlChar* localName, const xmlChar* prefix, int attributeCount,
                     const xmlChar** attributes);
 
-
   void EndElement();
 
   // CDATA sections, comments and processing instructions keep their data

@@ -123,9 +123,9 @@ XmlLoadError Failure(XmlLoadError::Reason reason) {
 XmlLoadError ParseFailure(const CompactDocumentBuilder& builder, const ReadAhead& input) {
   if (input.Refused()) return Failure(XmlLoadError::Reason::kTooManyAttributes);
   if (builder.refused) return Failure(XmlLoadError::Reason::kDocumentType);
-  XmlLoadError error = Failure(IsEncodingError(builder.firstError)
-                                   ? XmlLoadError::Reason::kEncoding
-                                   : XmlLoadError::Reason::kNotWellFormed);
+  XmlLoadError error =
+      Failure(IsEncodingError(builder.firstError) ? XmlLoadError::Reason::kEncoding
+                                                  : XmlLoadError::Reason::kNotWellFormed);
   error.line = builder.firstError.line;
   error.column = builder.firstError.column;
   std::string message = builder.firstError.message;

@@ -14,13 +14,17 @@ using platform::XmlNode;
 using platform::XmlNodeList;
 
 XmlDocument* Of(TellanXmlDocument* document) { return reinterpret_cast<XmlDocument*>(document); }
-const XmlNodeList* Of(const TellanXmlNodeList* list) { return reinterpret_cast<const XmlNodeList*>(list); }
+const XmlNodeList* Of(const TellanXmlNodeList* list) {
+  return reinterpret_cast<const XmlNodeList*>(list);
+}
 const XmlNode* Of(const TellanXmlNode* node) { return reinterpret_cast<const XmlNode*>(node); }
 
 TellanXmlNodeList* Handle(std::unique_ptr<XmlNodeList> list) {
   return reinterpret_cast<TellanXmlNodeList*>(list.release());
 }
-TellanXmlNode* Handle(std::unique_ptr<XmlNode> node) { return reinterpret_cast<TellanXmlNode*>(node.release()); }
+TellanXmlNode* Handle(std::unique_ptr<XmlNode> node) {
+  return reinterpret_cast<TellanXmlNode*>(node.release());
+}
 
 // Runs call, or answers fallback when it runs out of memory.
 template <typename Result, typename Call>
@@ -51,8 +55,9 @@ int Load(TellanXmlDocument* document, const char* path) {
 
 TellanXmlNodeList* GetElementsByTagName(TellanXmlDocument* document, const char16_t* name,
                                         std::size_t length) {
-  return OrWhenOutOfMemory<TellanXmlNodeList*>(
-      nullptr, [&] { return Handle(Of(document)->GetElementsByTagName(std::u16string(name, length))); });
+  return OrWhenOutOfMemory<TellanXmlNodeList*>(nullptr, [&] {
+    return Handle(Of(document)->GetElementsByTagName(std::u16string(name, length)));
+  });
 }
 
 void ReleaseNodeList(TellanXmlNodeList* list) { delete Of(list); }
@@ -81,11 +86,12 @@ void TextContent(const TellanXmlNode* node, TellanTextSink sink, void* context) 
 }
 
 TellanXmlNodeList* ChildNodes(const TellanXmlNode* node) {
-  return OrWhenOutOfMemory<TellanXmlNodeList*>(nullptr, [&] { return Handle(Of(node)->ChildNodes()); });
+  return OrWhenOutOfMemory<TellanXmlNodeList*>(nullptr,
+                                               [&] { return Handle(Of(node)->ChildNodes()); });
 }
 
-int GetAttribute(const TellanXmlNode* node, const char16_t* name, std::size_t length, TellanTextSink sink,
-                 void* context) {
+int GetAttribute(const TellanXmlNode* node, const char16_t* name, std::size_t length,
+                 TellanTextSink sink, void* context) {
   return OrWhenOutOfMemory(0, [&] {
     std::u16string value;
     if (!Of(node)->GetAttribute(std::u16string(name, length), &value)) return 0;
@@ -108,13 +114,26 @@ int LastError(const TellanXmlDocument* document, long* line, long* column, Tella
 }
 
 const TellanMessageFileModule kModule = {
-    kTellanMessageFileModuleVersion, CreateDocument, ReleaseDocument, Load,         GetElementsByTagName,
-    ReleaseNodeList,         Length,         Item,            ReleaseNode,  NodeName,
-    TextContent,             ChildNodes,     GetAttribute,    UserDefaultLcid,  LastError,
+    kTellanMessageFileModuleVersion,
+    CreateDocument,
+    ReleaseDocument,
+    Load,
+    GetElementsByTagName,
+    ReleaseNodeList,
+    Length,
+    Item,
+    ReleaseNode,
+    NodeName,
+    TextContent,
+    ChildNodes,
+    GetAttribute,
+    UserDefaultLcid,
+    LastError,
 };
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const TellanMessageFileModule* TellanMessageFileModuleEntry() {
+extern "C" __attribute__((visibility("default"))) const TellanMessageFileModule*
+TellanMessageFileModuleEntry() {
   return &kModule;
 }

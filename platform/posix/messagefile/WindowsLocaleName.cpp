@@ -95,7 +95,8 @@ bool IsPartOf(const std::string& script, const std::string& likely) {
 }
 
 std::string TitleCase(std::string script) {
-  for (std::size_t i = 0; i < script.size(); ++i) script[i] = i == 0 ? AsciiUpper(script[i]) : AsciiLower(script[i]);
+  for (std::size_t i = 0; i < script.size(); ++i)
+    script[i] = i == 0 ? AsciiUpper(script[i]) : AsciiLower(script[i]);
   return script;
 }
 
@@ -117,7 +118,8 @@ WindowsLocale WindowsLocaleOf(const std::string& posixLocale) {
   if (script.empty() && !keywords && parts.modifier != "euro") variant = parts.modifier;
   if (script.empty()) {
     std::string glibcName = parts.language + (parts.territory.empty() ? "" : "_" + parts.territory);
-    if (!parts.modifier.empty() && !keywords) script = std::string(GlibcLocaleScript(glibcName + "@" + parts.modifier));
+    if (!parts.modifier.empty() && !keywords)
+      script = std::string(GlibcLocaleScript(glibcName + "@" + parts.modifier));
     if (script.empty()) script = std::string(GlibcLocaleScript(glibcName));
   }
 

@@ -36,7 +36,8 @@ struct Case {
 };
 
 std::string Substituted(std::string text, const std::string& name, const std::string& value) {
-  for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size())) {
+  for (std::size_t at = text.find(name); at != std::string::npos;
+       at = text.find(name, at + value.size())) {
     text.replace(at, name.size(), value);
   }
   return text;
@@ -67,14 +68,14 @@ std::vector<Case> Cases() {
   std::vector<Case> cases = {
       {"quoted path with blanks", "fcc \"{dir}\\my photos\\list 1.txt\"", "my photos\\list 1.txt",
        Outcome::kRead},
-      {"the same path unquoted: four parameters", "fcc {dir}\\my photos\\list 1.txt", "my photos\\list 1.txt",
-       Outcome::kRefused},
+      {"the same path unquoted: four parameters", "fcc {dir}\\my photos\\list 1.txt",
+       "my photos\\list 1.txt", Outcome::kRefused},
       {"quotes inside a word only group", "f\"c\"c \"{list}\"", "list.txt", Outcome::kRead},
       {"\"\" as the path: an empty path", "fcc \"\"", "list.txt", Outcome::kUnopenable},
       {"\"\" as the mode word", "\"\" \"{list}\"", "list.txt", Outcome::kRefused},
       {"\"\" as a third parameter", "fcc \"{list}\" \"\"", "list.txt", Outcome::kRefused},
-      {"two backslashes and a quote: one backslash, the group ends", "fcc \"{dir}\\\\\"list.txt", "list.txt",
-       Outcome::kRead},
+      {"two backslashes and a quote: one backslash, the group ends", "fcc \"{dir}\\\\\"list.txt",
+       "list.txt", Outcome::kRead},
       {"one backslash and a quote: a literal quote", "fcc \"{dir}\\\"list.txt", "list.txt",
        Outcome::kUnopenable},
       // Were the backslashes kept and the quote a group's end, the path
@@ -94,7 +95,8 @@ std::vector<Case> Cases() {
       {"two quotes inside a group at its end", "fcc \"{list}\"\"\"", "list.txt",
        Outcome::kUnopenable},
       {"a tab between the parameters", "fcc\t\"{list}\"", "list.txt", Outcome::kRead},
-      {"runs of blanks and tabs around them", "  \tfcc \t \"{list}\"\t ", "list.txt", Outcome::kRead},
+      {"runs of blanks and tabs around them", "  \tfcc \t \"{list}\"\t ", "list.txt",
+       Outcome::kRead},
       {"/fcc", "/fcc \"{list}\"", "list.txt", Outcome::kRead},
       {"-fcc", "-fcc \"{list}\"", "list.txt", Outcome::kRead},
       {"a path with a leading '-' loses it", "fcc -{list}", "list.txt", Outcome::kRead},
@@ -117,7 +119,8 @@ std::vector<Case> Cases() {
 
 TEST(WineCommandLine, TheCRuntimeSplitsTheRawCommandLine) {
   if (const char* expected = std::getenv("TELLAN_WINE_EXPECTED_ACP")) {
-    ASSERT_EQ(::GetACP(), std::strtoul(expected, nullptr, 10)) << "the Unix locale did not reach Wine";
+    ASSERT_EQ(::GetACP(), std::strtoul(expected, nullptr, 10))
+        << "the Unix locale did not reach Wine";
   }
   Sandbox sandbox;
   for (const Case& c : Cases()) {
@@ -138,14 +141,16 @@ TEST(WineCommandLine, TheCRuntimeSplitsTheRawCommandLine) {
     switch (c.outcome) {
       case Outcome::kRead:
         EXPECT_TRUE(run.boxes.empty());
-        EXPECT_EQ(sandbox.TraceLines(), (Lines{expected::kCreated, expected::kModeSet, expected::Added(photo, 0),
-                                               "VSLibStart(0)", "VSLibClose()"}));
+        EXPECT_EQ(sandbox.TraceLines(),
+                  (Lines{expected::kCreated, expected::kModeSet, expected::Added(photo, 0),
+                         "VSLibStart(0)", "VSLibClose()"}));
         EXPECT_FALSE(winrun::FileExists(list));
         break;
       case Outcome::kUnopenable:
         ASSERT_EQ(run.boxes.size(), 1u);
         EXPECT_EQ(run.boxes[0].text, expected::kNoSupportFile);
-        EXPECT_EQ(sandbox.TraceLines(), (Lines{expected::kCreated, expected::kModeSet, "VSLibClose()"}));
+        EXPECT_EQ(sandbox.TraceLines(),
+                  (Lines{expected::kCreated, expected::kModeSet, "VSLibClose()"}));
         EXPECT_TRUE(winrun::FileExists(list));
         break;
       case Outcome::kRefused:
@@ -161,7 +166,8 @@ TEST(WineCommandLine, TheCRuntimeSplitsTheRawCommandLine) {
 // A photo whose path is beyond ASCII reaches the library byte for byte, as
 // the list holds it in the ANSI code page.
 TEST(WineCommandLine, PathsBeyondAsciiReachTheLibraryInTheAnsiCodePage) {
-  const std::string folder = ::GetACP() == 932 ? Ansi(L"\u5199\u771F\u8868") : Ansi(L"\u00E9t\u00E9");
+  const std::string folder =
+      ::GetACP() == 932 ? Ansi(L"\u5199\u771F\u8868") : Ansi(L"\u00E9t\u00E9");
   if (folder.empty()) GTEST_SKIP() << "code page " << ::GetACP() << " holds neither name";
   Sandbox sandbox;
   ::CreateDirectoryA(sandbox.Path(folder).c_str(), nullptr);
@@ -170,8 +176,9 @@ TEST(WineCommandLine, PathsBeyondAsciiReachTheLibraryInTheAnsiCodePage) {
   const std::string list = sandbox.WriteFile(folder + "\\list.txt", photo + "\r\n");
   RunResult run = sandbox.RunRaw("fcc \"" + list + "\"");
   EXPECT_TRUE(run.boxes.empty());
-  EXPECT_EQ(sandbox.TraceLines(), (Lines{expected::kCreated, expected::kModeSet, expected::Added(photo, 0),
-                                         "VSLibStart(0)", "VSLibClose()"}));
+  EXPECT_EQ(sandbox.TraceLines(),
+            (Lines{expected::kCreated, expected::kModeSet, expected::Added(photo, 0),
+                   "VSLibStart(0)", "VSLibClose()"}));
   EXPECT_FALSE(winrun::FileExists(list));
   ::DeleteFileA(photo.c_str());
   ::RemoveDirectoryA(sandbox.Path(folder).c_str());

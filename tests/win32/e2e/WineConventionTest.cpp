@@ -33,8 +33,8 @@ PhotoList LongList() {
   list.expectedTrace = {"VSLibCreate(0, 0, 0, 0) = 0", "VSLibSetMode(2) = 0"};
   for (int i = 0; i < kListLines; ++i) {
     bool rejected = i % 7 == 3;
-    std::string path = "C:\\Photos\\" + std::string(static_cast<std::size_t>(i % 13), 'x') + "\\IMG_" +
-                       std::to_string(i) + (rejected ? "-rejected" : "") + ".jpg";
+    std::string path = "C:\\Photos\\" + std::string(static_cast<std::size_t>(i % 13), 'x') +
+                       "\\IMG_" + std::to_string(i) + (rejected ? "-rejected" : "") + ".jpg";
     list.bytes += path + "\r\n";
     list.expectedTrace.push_back("VSLibAddFile(\"" + path + "\", 1) = " + (rejected ? "2" : "0"));
     if (rejected) ++list.rejected;
@@ -45,7 +45,8 @@ PhotoList LongList() {
 }
 
 std::string ProgramBeside(const std::string& convention) {
-  return winrun::WindowsPathOf(std::string(TELLAN_CONVENTION_DIR) + "/convention-" + convention + "/tellan.exe");
+  return winrun::WindowsPathOf(std::string(TELLAN_CONVENTION_DIR) + "/convention-" + convention +
+                               "/tellan.exe");
 }
 
 TEST(WineConvention, EveryCallArrivesIntactWhicheverConventionTheLibraryUses) {
@@ -70,11 +71,13 @@ TEST(WineConvention, EveryCallArrivesIntactWhicheverConventionTheLibraryUses) {
     EXPECT_EQ(trace.size(), list.expectedTrace.size());
     // The first differing call, rather than thousands of lines.
     std::size_t same = 0;
-    while (same < trace.size() && same < list.expectedTrace.size() && trace[same] == list.expectedTrace[same]) {
+    while (same < trace.size() && same < list.expectedTrace.size() &&
+           trace[same] == list.expectedTrace[same]) {
       ++same;
     }
     EXPECT_EQ(same, list.expectedTrace.size())
-        << "call " << same << ": " << (same < trace.size() ? trace[same] : "(none)") << ", expected "
+        << "call " << same << ": " << (same < trace.size() ? trace[same] : "(none)")
+        << ", expected "
         << (same < list.expectedTrace.size() ? list.expectedTrace[same] : "(none)");
     EXPECT_FALSE(winrun::FileExists(listPath));
   }

@@ -23,8 +23,8 @@ using winrun::Sandbox;
 class WaitingPipe {
  public:
   WaitingPipe() : m_name("\\\\.\\pipe\\tellan-list-" + std::to_string(::GetCurrentProcessId())) {
-    m_pipe = ::CreateNamedPipeA(m_name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
-                                4096, 0, nullptr);
+    m_pipe = ::CreateNamedPipeA(m_name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                4096, 4096, 0, nullptr);
   }
   ~WaitingPipe() {
     if (m_pipe != INVALID_HANDLE_VALUE) ::CloseHandle(m_pipe);
@@ -55,7 +55,8 @@ TEST(WineListFile, WhatIsNotADiskFileIsAListThatCannotBeOpened) {
     EXPECT_FALSE(run.hostEverVisible);
     ASSERT_EQ(run.boxes.size(), 1u);
     EXPECT_EQ(run.boxes[0].text, expected::kNoSupportFile);
-    EXPECT_EQ(sandbox.TraceLines(), (Lines{expected::kCreated, expected::kModeSet, "VSLibClose()"}));
+    EXPECT_EQ(sandbox.TraceLines(),
+              (Lines{expected::kCreated, expected::kModeSet, "VSLibClose()"}));
   }
   EXPECT_TRUE(winrun::FileExists(sandbox.Path("folder")));
   ::RemoveDirectoryA(sandbox.Path("folder").c_str());

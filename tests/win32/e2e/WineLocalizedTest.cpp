@@ -34,7 +34,9 @@ const std::wstring kBuiltInTitle = winrun::WideFromUtf8(expected::kTitle);
 const std::wstring kBuiltInNoSupportFile = winrun::WideFromUtf8(expected::kNoSupportFile);
 const std::wstring kBuiltInCreateLib = winrun::WideFromUtf8(expected::BuiltInCreateLibText(-5));
 
-std::wstring Start(const std::wstring& text, const std::wstring& start) { return text.substr(0, start.size()); }
+std::wstring Start(const std::wstring& text, const std::wstring& start) {
+  return text.substr(0, start.size());
+}
 
 // The product key in either view.
 bool ProductKeyExists() {
@@ -45,8 +47,8 @@ bool ProductKeyExists() {
 std::string InstallFolderInRegistry() {
   char value[MAX_PATH] = {};
   DWORD size = sizeof value;
-  if (::RegGetValueA(HKEY_LOCAL_MACHINE, kProductKey, "InstallFolder", RRF_RT_REG_SZ, nullptr, value,
-                     &size) != ERROR_SUCCESS) {
+  if (::RegGetValueA(HKEY_LOCAL_MACHINE, kProductKey, "InstallFolder", RRF_RT_REG_SZ, nullptr,
+                     value, &size) != ERROR_SUCCESS) {
     return std::string();
   }
   return value;
@@ -83,7 +85,8 @@ TEST(WineCulture, TheShippedMessageFileSpeaksTheUsersLanguage) {
     ASSERT_EQ(lcid, std::strtoul(expected, nullptr, 16)) << "the Unix locale did not reach Wine";
   }
   const expected::ShippedCulture* shown = expected::CultureShownFor(lcid);
-  ASSERT_NE(shown, nullptr) << std::hex << lcid << ": no row of the fixture says which culture it shows";
+  ASSERT_NE(shown, nullptr) << std::hex << lcid
+                            << ": no row of the fixture says which culture it shows";
   const expected::ShippedCulture& culture = *shown;
   char label[64];
   std::snprintf(label, sizeof label, "LCID %04lX, ANSI code page %u, %s shown", lcid, ::GetACP(),
@@ -113,7 +116,9 @@ TEST(WineCulture, TheShippedMessageFileSpeaksTheUsersLanguage) {
 // an empty ErrVSTNoSupportFile; there is no neutral message file.
 std::string OwnMessageFile(const std::string& lcidText) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<M><Culture LCID=\"" + lcidText + "\"><MsgBoxTitle>Titel &amp; mehr</MsgBoxTitle>"
+         "<M><Culture LCID=\"" +
+         lcidText +
+         "\"><MsgBoxTitle>Titel &amp; mehr</MsgBoxTitle>"
          "<ErrVSTNoSupportFile></ErrVSTNoSupportFile></Culture></M>\n";
 }
 
@@ -126,7 +131,8 @@ std::string LcidText(DWORD lcid) {
 TEST(WineLocalized, AMessageFileOfOurOwnIsCompletedByTheBuiltInTexts) {
   Sandbox sandbox;
   ::CreateDirectoryA(sandbox.Path("msg").c_str(), nullptr);
-  ImportedSettings settings(sandbox, expected::SettingsStoreText(sandbox.Dir(), "msg", "M.xml", "N.xml"));
+  ImportedSettings settings(sandbox,
+                            expected::SettingsStoreText(sandbox.Dir(), "msg", "M.xml", "N.xml"));
   ASSERT_EQ(settings.ImportResult(), 0);
   ASSERT_EQ(InstallFolderInRegistry(), sandbox.Dir());
   const DWORD lcid = ::GetUserDefaultLCID();

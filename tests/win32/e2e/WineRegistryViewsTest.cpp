@@ -37,7 +37,8 @@ std::string ProductKeyText(const std::string& installFolder) {
 
 std::string SettingsKeyText() {
   return std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2\\MARVO]\r\n" +
-         "\"AppendPath\"=\"msg\"\r\n\"XMLFileName\"=\"M.xml\"\r\n\"XMLNeutralFileName\"=\"N.xml\"\r\n";
+         "\"AppendPath\"=\"msg\"\r\n\"XMLFileName\"=\"M.xml\"\r\n\"XMLNeutralFileName\"=\"N."
+         "xml\"\r\n";
 }
 
 // One culture, the user's, with a title of its own.
@@ -95,7 +96,8 @@ TEST(WineRegistryViews, TheSettingsAreFoundOnlyInTheViewsTheProgramReads) {
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0u);
     ASSERT_EQ(run.boxes.size(), 1u);
-    EXPECT_EQ(run.boxes[0].wideTitle, c.found ? L"Views found" : winrun::WideFromUtf8(expected::kTitle));
+    EXPECT_EQ(run.boxes[0].wideTitle,
+              c.found ? L"Views found" : winrun::WideFromUtf8(expected::kTitle));
   }
   ::DeleteFileA(sandbox.Path("msg\\M.xml").c_str());
   ::RemoveDirectoryA(sandbox.Path("msg").c_str());

@@ -69,7 +69,8 @@ BOOL CALLBACK CollectDialogs(HWND hwnd, LPARAM lParam) {
 BOOL CALLBACK FindIcon(HWND child, LPARAM lParam) {
   bool* found = reinterpret_cast<bool*>(lParam);
   LONG style = ::GetWindowLongA(child, GWL_STYLE);
-  if (ClassName(child) == "Static" && (style & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(child)) {
+  if (ClassName(child) == "Static" && (style & SS_TYPEMASK) == SS_ICON &&
+      ::IsWindowVisible(child)) {
     HICON shown = reinterpret_cast<HICON>(::SendMessageA(child, STM_GETICON, 0, 0));
     if (shown != nullptr) *found = true;
   }
@@ -235,7 +236,9 @@ RunResult Sandbox::Start(const std::string& program, const std::string& paramete
   return result;
 }
 
-bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string WindowsPathOf(const std::string& unixPath) {
   std::string path = !unixPath.empty() && unixPath[0] == '/' ? "Z:" + unixPath : unixPath;
@@ -248,8 +251,9 @@ std::string WindowsPathOf(const std::string& unixPath) {
 std::wstring WideFromUtf8(const std::string& text) {
   if (text.empty()) return std::wstring();
   const int size = static_cast<int>(text.size());
-  std::wstring wide(static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
-                    L'\0');
+  std::wstring wide(
+      static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+      L'\0');
   ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, &wide[0], static_cast<int>(wide.size()));
   return wide;
 }

@@ -40,7 +40,9 @@ void ExpectWellBehaved(const RunResult& run, const std::string& label) {
 // The runs that every build checks alike, with real message boxes here.
 class WindowsSuite {
  public:
-  std::string PhotoPath(scenarios::Photo photo) const { return scenarios::PhotoIn(m_sandbox, photo); }
+  std::string PhotoPath(scenarios::Photo photo) const {
+    return scenarios::PhotoIn(m_sandbox, photo);
+  }
   std::string ListPath() const { return m_sandbox.Path("photos.txt"); }
   void WriteList(const std::string& bytes) const { m_sandbox.WriteFile("photos.txt", bytes); }
   void RemoveList() const { ::DeleteFileA(ListPath().c_str()); }
@@ -54,7 +56,8 @@ class WindowsSuite {
     scenarios::Observed observed;
     observed.exited = run.exited;
     observed.exitStatus = static_cast<long>(run.exitCode);
-    for (const winrun::ShownBox& box : run.boxes) observed.boxes.push_back({box.title, box.text, box.traceWhenShown});
+    for (const winrun::ShownBox& box : run.boxes)
+      observed.boxes.push_back({box.title, box.text, box.traceWhenShown});
     return observed;
   }
 
@@ -130,8 +133,8 @@ TEST(WineRun, AReadOnlyListIsReadAndStaysWithoutAWord) {
   RunResult run = sandbox.Run({"fcc", list});
   ExpectWellBehaved(run, "read-only list");
   EXPECT_TRUE(run.boxes.empty());
-  EXPECT_EQ(sandbox.TraceLines(),
-            (Lines{kCreated, kModeSet, expected::Added(photo, 0), "VSLibStart(0)", "VSLibClose()"}));
+  EXPECT_EQ(sandbox.TraceLines(), (Lines{kCreated, kModeSet, expected::Added(photo, 0),
+                                         "VSLibStart(0)", "VSLibClose()"}));
   EXPECT_TRUE(FileExists(list));
   ::SetFileAttributesA(list.c_str(), FILE_ATTRIBUTE_NORMAL);
   ::DeleteFileA(list.c_str());

@@ -11,20 +11,23 @@ REGSAM ViewFlag(RegistryView view) {
 
 }  // namespace
 
-const char* ViewName(RegistryView view) { return view == RegistryView::k32Bit ? "32-bit" : "64-bit"; }
+const char* ViewName(RegistryView view) {
+  return view == RegistryView::k32Bit ? "32-bit" : "64-bit";
+}
 
 long RunTool(const std::string& commandLine) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  HANDLE nul = ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             &inheritable, OPEN_EXISTING, 0, nullptr);
+  HANDLE nul =
+      ::CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    &inheritable, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
   PROCESS_INFORMATION process{};
   std::string line = commandLine;
-  BOOL started = ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                  nullptr, &startup, &process);
+  BOOL started = ::CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                  nullptr, nullptr, &startup, &process);
   ::CloseHandle(nul);
   if (!started) return -1;
   long result = -1;
@@ -41,7 +44,8 @@ long RunTool(const std::string& commandLine) {
 
 bool KeyExistsIn(RegistryView view, const char* path) {
   HKEY key = nullptr;
-  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ | ViewFlag(view), &key) != ERROR_SUCCESS) {
+  if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ | ViewFlag(view), &key) !=
+      ERROR_SUCCESS) {
     return false;
   }
   ::RegCloseKey(key);
@@ -51,8 +55,8 @@ bool KeyExistsIn(RegistryView view, const char* path) {
 void RemoveProductSettings() {
   for (RegistryView view : {RegistryView::k32Bit, RegistryView::k64Bit}) {
     HKEY software = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS | ViewFlag(view), &software) ==
-        ERROR_SUCCESS) {
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_ALL_ACCESS | ViewFlag(view),
+                        &software) == ERROR_SUCCESS) {
       ::RegDeleteTreeA(software, "ORDEX");
       ::RegCloseKey(software);
     }
@@ -63,10 +67,11 @@ ImportedSettings::ImportedSettings(const Sandbox& sandbox, const std::vector<Par
   RemoveProductSettings();
   int index = 0;
   for (const Part& part : parts) {
-    std::string file = sandbox.WriteFile("settings-" + std::to_string(++index) + ".reg", part.storeText);
+    std::string file =
+        sandbox.WriteFile("settings-" + std::to_string(++index) + ".reg", part.storeText);
     for (RegistryView view : part.views) {
-      long result = RunTool("reg.exe import \"" + file + "\" /reg:" +
-                            (view == RegistryView::k32Bit ? "32" : "64"));
+      long result = RunTool("reg.exe import \"" + file +
+                            "\" /reg:" + (view == RegistryView::k32Bit ? "32" : "64"));
       if (m_importResult == 0) m_importResult = result;
     }
   }

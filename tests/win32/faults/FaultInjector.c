@@ -43,46 +43,51 @@ __declspec(dllexport) int tellan_fault_injector_present = 1;
   } while (0)
 
 /* X(return type, convention, name, parameters, arguments, failure) */
-#define FAULT_POINTS(X)                                                                                  \
-  X(HANDLE, WINAPI, CreateFileA,                                                                         \
-    (LPCSTR a, DWORD b, DWORD c, LPSECURITY_ATTRIBUTES d, DWORD e, DWORD f, HANDLE g),                  \
-    (a, b, c, d, e, f, g), FAIL_WITH_LAST_ERROR(ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE))          \
-  X(BOOL, WINAPI, ReadFile, (HANDLE a, LPVOID b, DWORD c, LPDWORD d, LPOVERLAPPED e), (a, b, c, d, e),   \
-    FAIL_WITH_LAST_ERROR(ERROR_LOCK_VIOLATION, FALSE))                                                   \
-  X(BOOL, WINAPI, GetFileSizeEx, (HANDLE a, PLARGE_INTEGER b), (a, b),                                   \
-    FAIL_WITH_LAST_ERROR(ERROR_ACCESS_DENIED, FALSE))                                                    \
-  X(DWORD, WINAPI, GetFileType, (HANDLE a), (a), FAIL_WITH_LAST_ERROR(ERROR_INVALID_HANDLE, 0))          \
-  X(DWORD, WINAPI, GetFullPathNameA, (LPCSTR a, DWORD b, LPSTR c, LPSTR * d), (a, b, c, d),             \
-    FAIL_WITH_LAST_ERROR(ERROR_FILENAME_EXCED_RANGE, 0))                                                 \
-  X(BOOL, WINAPI, DeleteFileA, (LPCSTR a), (a), FAIL_WITH_LAST_ERROR(ERROR_SHARING_VIOLATION, FALSE))    \
-  X(DWORD, WINAPI, TlsAlloc, (void), (), FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, TLS_OUT_OF_INDEXES)) \
-  X(int, WINAPI, MultiByteToWideChar, (UINT a, DWORD b, LPCCH c, int d, LPWSTR e, int f),               \
-    (a, b, c, d, e, f), FAIL_WITH_LAST_ERROR(ERROR_NO_UNICODE_TRANSLATION, 0))                           \
-  X(int, WINAPI, WideCharToMultiByte,                                                                    \
-    (UINT a, DWORD b, LPCWCH c, int d, LPSTR e, int f, LPCCH g, LPBOOL h), (a, b, c, d, e, f, g, h),    \
-    FAIL_WITH_LAST_ERROR(ERROR_INSUFFICIENT_BUFFER, 0))                                                  \
-  X(LSTATUS, WINAPI, RegOpenKeyExA, (HKEY a, LPCSTR b, DWORD c, REGSAM d, PHKEY e), (a, b, c, d, e),     \
-    FAIL_WITH_RESULT(ERROR_ACCESS_DENIED))                                                               \
-  X(LSTATUS, WINAPI, RegQueryValueExA, (HKEY a, LPCSTR b, LPDWORD c, LPDWORD d, LPBYTE e, LPDWORD f),    \
-    (a, b, c, d, e, f), FAIL_WITH_RESULT(ERROR_ACCESS_DENIED))                                           \
-  X(HRESULT, WINAPI, CoInitializeEx, (LPVOID a, DWORD b), (a, b), FAIL_WITH_RESULT(E_OUTOFMEMORY))       \
-  X(HRESULT, WINAPI, CoCreateInstance, (REFCLSID a, LPUNKNOWN b, DWORD c, REFIID d, LPVOID * e),         \
-    (a, b, c, d, e), *e = NULL; FAIL_WITH_RESULT(E_OUTOFMEMORY))                                         \
-  X(BSTR, WINAPI, SysAllocStringLen, (const OLECHAR* a, UINT b), (a, b), FAIL_WITH_RESULT(NULL))         \
-  X(SAFEARRAY*, WINAPI, SafeArrayCreateVector, (VARTYPE a, LONG b, ULONG c), (a, b, c),                  \
-    FAIL_WITH_RESULT(NULL))                                                                              \
-  X(HRESULT, WINAPI, SafeArrayAccessData, (SAFEARRAY * a, void** b), (a, b), FAIL_WITH_RESULT(E_UNEXPECTED)) \
-  X(int, WINAPI, LoadStringW, (HINSTANCE a, UINT b, LPWSTR c, int d), (a, b, c, d),                      \
-    FAIL_WITH_LAST_ERROR(ERROR_RESOURCE_NAME_NOT_FOUND, 0))                                              \
-  X(HICON, WINAPI, LoadIconA, (HINSTANCE a, LPCSTR b), (a, b),                                           \
-    FAIL_WITH_LAST_ERROR(ERROR_RESOURCE_TYPE_NOT_FOUND, NULL))                                           \
-  X(INT_PTR, WINAPI, DialogBoxParamA, (HINSTANCE a, LPCSTR b, HWND c, DLGPROC d, LPARAM e),              \
-    (a, b, c, d, e), FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, -1))                                  \
-  X(int, WINAPI, MessageBoxA, (HWND a, LPCSTR b, LPCSTR c, UINT d), (a, b, c, d),                        \
-    FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, 0))                                                    \
-  X(void*, __cdecl, malloc, (size_t a), (a), FAIL_WITH_ERRNO(NULL))                                      \
-  X(void*, __cdecl, calloc, (size_t a, size_t b), (a, b), FAIL_WITH_ERRNO(NULL))                         \
-  X(void*, __cdecl, realloc, (void* a, size_t b), (a, b), FAIL_WITH_ERRNO(NULL))                         \
+#define FAULT_POINTS(X)                                                                            \
+  X(HANDLE, WINAPI, CreateFileA,                                                                   \
+    (LPCSTR a, DWORD b, DWORD c, LPSECURITY_ATTRIBUTES d, DWORD e, DWORD f, HANDLE g),             \
+    (a, b, c, d, e, f, g), FAIL_WITH_LAST_ERROR(ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE))    \
+  X(BOOL, WINAPI, ReadFile, (HANDLE a, LPVOID b, DWORD c, LPDWORD d, LPOVERLAPPED e),              \
+    (a, b, c, d, e), FAIL_WITH_LAST_ERROR(ERROR_LOCK_VIOLATION, FALSE))                            \
+  X(BOOL, WINAPI, GetFileSizeEx, (HANDLE a, PLARGE_INTEGER b), (a, b),                             \
+    FAIL_WITH_LAST_ERROR(ERROR_ACCESS_DENIED, FALSE))                                              \
+  X(DWORD, WINAPI, GetFileType, (HANDLE a), (a), FAIL_WITH_LAST_ERROR(ERROR_INVALID_HANDLE, 0))    \
+  X(DWORD, WINAPI, GetFullPathNameA, (LPCSTR a, DWORD b, LPSTR c, LPSTR * d), (a, b, c, d),        \
+    FAIL_WITH_LAST_ERROR(ERROR_FILENAME_EXCED_RANGE, 0))                                           \
+  X(BOOL, WINAPI, DeleteFileA, (LPCSTR a), (a),                                                    \
+    FAIL_WITH_LAST_ERROR(ERROR_SHARING_VIOLATION, FALSE))                                          \
+  X(DWORD, WINAPI, TlsAlloc, (void), (),                                                           \
+    FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, TLS_OUT_OF_INDEXES))                             \
+  X(int, WINAPI, MultiByteToWideChar, (UINT a, DWORD b, LPCCH c, int d, LPWSTR e, int f),          \
+    (a, b, c, d, e, f), FAIL_WITH_LAST_ERROR(ERROR_NO_UNICODE_TRANSLATION, 0))                     \
+  X(int, WINAPI, WideCharToMultiByte,                                                              \
+    (UINT a, DWORD b, LPCWCH c, int d, LPSTR e, int f, LPCCH g, LPBOOL h),                         \
+    (a, b, c, d, e, f, g, h), FAIL_WITH_LAST_ERROR(ERROR_INSUFFICIENT_BUFFER, 0))                  \
+  X(LSTATUS, WINAPI, RegOpenKeyExA, (HKEY a, LPCSTR b, DWORD c, REGSAM d, PHKEY e),                \
+    (a, b, c, d, e), FAIL_WITH_RESULT(ERROR_ACCESS_DENIED))                                        \
+  X(LSTATUS, WINAPI, RegQueryValueExA,                                                             \
+    (HKEY a, LPCSTR b, LPDWORD c, LPDWORD d, LPBYTE e, LPDWORD f), (a, b, c, d, e, f),             \
+    FAIL_WITH_RESULT(ERROR_ACCESS_DENIED))                                                         \
+  X(HRESULT, WINAPI, CoInitializeEx, (LPVOID a, DWORD b), (a, b), FAIL_WITH_RESULT(E_OUTOFMEMORY)) \
+  X(HRESULT, WINAPI, CoCreateInstance, (REFCLSID a, LPUNKNOWN b, DWORD c, REFIID d, LPVOID * e),   \
+    (a, b, c, d, e), *e = NULL;                                                                    \
+    FAIL_WITH_RESULT(E_OUTOFMEMORY))                                                               \
+  X(BSTR, WINAPI, SysAllocStringLen, (const OLECHAR* a, UINT b), (a, b), FAIL_WITH_RESULT(NULL))   \
+  X(SAFEARRAY*, WINAPI, SafeArrayCreateVector, (VARTYPE a, LONG b, ULONG c), (a, b, c),            \
+    FAIL_WITH_RESULT(NULL))                                                                        \
+  X(HRESULT, WINAPI, SafeArrayAccessData, (SAFEARRAY * a, void** b), (a, b),                       \
+    FAIL_WITH_RESULT(E_UNEXPECTED))                                                                \
+  X(int, WINAPI, LoadStringW, (HINSTANCE a, UINT b, LPWSTR c, int d), (a, b, c, d),                \
+    FAIL_WITH_LAST_ERROR(ERROR_RESOURCE_NAME_NOT_FOUND, 0))                                        \
+  X(HICON, WINAPI, LoadIconA, (HINSTANCE a, LPCSTR b), (a, b),                                     \
+    FAIL_WITH_LAST_ERROR(ERROR_RESOURCE_TYPE_NOT_FOUND, NULL))                                     \
+  X(INT_PTR, WINAPI, DialogBoxParamA, (HINSTANCE a, LPCSTR b, HWND c, DLGPROC d, LPARAM e),        \
+    (a, b, c, d, e), FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, -1))                            \
+  X(int, WINAPI, MessageBoxA, (HWND a, LPCSTR b, LPCSTR c, UINT d), (a, b, c, d),                  \
+    FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, 0))                                              \
+  X(void*, __cdecl, malloc, (size_t a), (a), FAIL_WITH_ERRNO(NULL))                                \
+  X(void*, __cdecl, calloc, (size_t a, size_t b), (a, b), FAIL_WITH_ERRNO(NULL))                   \
+  X(void*, __cdecl, realloc, (void* a, size_t b), (a, b), FAIL_WITH_ERRNO(NULL))                   \
   X(char*, __cdecl, _strdup, (const char* a), (a), FAIL_WITH_ERRNO(NULL))
 
 enum FaultPoint {
@@ -129,12 +134,12 @@ static void RecordBox(LPCSTR text, LPCSTR title, UINT style) {
 }
 
 #define AS_WRAPPER(ret, conv, name, params, args, failure) \
-  static ret(conv* real_##name) params;                      \
-  static ret conv fault_##name params {                      \
-    if (Fails(POINT_##name)) {                               \
-      failure;                                               \
-    }                                                        \
-    return real_##name args;                                 \
+  static ret(conv* real_##name) params;                    \
+  static ret conv fault_##name params {                    \
+    if (Fails(POINT_##name)) {                             \
+      failure;                                             \
+    }                                                      \
+    return real_##name args;                               \
   }
 FAULT_POINTS(AS_WRAPPER)
 
@@ -175,7 +180,8 @@ static AnyFunction WrapperFor(const char* name, AnyFunction original) {
 static void PatchImports(HMODULE module) {
   BYTE* base = (BYTE*)module;
   IMAGE_NT_HEADERS* headers = (IMAGE_NT_HEADERS*)(base + ((IMAGE_DOS_HEADER*)base)->e_lfanew);
-  IMAGE_DATA_DIRECTORY directory = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  IMAGE_DATA_DIRECTORY directory =
+      headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   if (directory.VirtualAddress == 0) return;
   for (IMAGE_IMPORT_DESCRIPTOR* dll = (IMAGE_IMPORT_DESCRIPTOR*)(base + directory.VirtualAddress);
        dll->Name != 0; ++dll) {
@@ -185,10 +191,12 @@ static void PatchImports(HMODULE module) {
     for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
       if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
       IMAGE_IMPORT_BY_NAME* byName = (IMAGE_IMPORT_BY_NAME*)(base + names->u1.AddressOfData);
-      AnyFunction wrapper = WrapperFor((const char*)byName->Name, (AnyFunction)addresses->u1.Function);
+      AnyFunction wrapper =
+          WrapperFor((const char*)byName->Name, (AnyFunction)addresses->u1.Function);
       if (wrapper == NULL) continue;
       DWORD protection = 0;
-      if (!VirtualProtect(&addresses->u1.Function, sizeof(void*), PAGE_READWRITE, &protection)) continue;
+      if (!VirtualProtect(&addresses->u1.Function, sizeof(void*), PAGE_READWRITE, &protection))
+        continue;
       addresses->u1.Function = (ULONG_PTR)wrapper;
       VirtualProtect(&addresses->u1.Function, sizeof(void*), protection, &protection);
     }

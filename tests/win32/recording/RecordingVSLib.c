@@ -58,7 +58,8 @@ RECORDING_VSLIB_EXPORT VSLibAddFile(const char* path, int32_t flag) {
   size_t length = path == NULL ? 6 : strlen(path);
   char* line = malloc(length + 40);
   if (line == NULL) return 16;
-  snprintf(line, length + 40, "VSLibAddFile(\"%s\", %ld)", path == NULL ? "(null)" : path, (long)flag);
+  snprintf(line, length + 40, "VSLibAddFile(\"%s\", %ld)", path == NULL ? "(null)" : path,
+           (long)flag);
   Record(line, result);
   free(line);
   return result;

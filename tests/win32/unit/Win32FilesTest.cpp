@@ -67,7 +67,8 @@ TEST(Win32Files, ReadsTheWholeFileAndHoldsItWithoutSharing) {
 TEST(Win32Files, AFileHeldOpenElsewhereOrAFolderIsNoList) {
   TempFolder folder;
   std::string path = folder.Write("held.txt", "x\n");
-  HANDLE holder = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE holder = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   platform::SystemFiles files;
   EXPECT_EQ(files.OpenExclusiveForRead(path.c_str()), nullptr);

@@ -25,7 +25,8 @@ class ShowingDialog : public CTELLANDlg {
   BOOL OnInitDialog() override {
     initialised = true;
     ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
     visibleDuringInit = ::IsWindowVisible(m_hWnd) != FALSE;
     char title[32] = {};
     ::GetWindowTextA(m_hWnd, title, sizeof title);
@@ -75,11 +76,12 @@ class ImportPatch {
  public:
   ImportPatch(const char* dll, const char* function, void* replacement) {
     BYTE* base = reinterpret_cast<BYTE*>(::GetModuleHandleA(nullptr));
-    const IMAGE_NT_HEADERS* nt =
-        reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); entry->Name != 0;
-         ++entry) {
+    const IMAGE_NT_HEADERS* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* entry = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         entry->Name != 0; ++entry) {
       if (::lstrcmpiA(reinterpret_cast<const char*>(base + entry->Name), dll) != 0) continue;
       auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->OriginalFirstThunk);
       auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + entry->FirstThunk);
@@ -157,8 +159,8 @@ LRESULT WINAPI StandInSendMessageA(HWND window, UINT message, WPARAM wParam, LPA
     g_host->eraseLParam = lParam;
     return 0;
   }
-  return g_sendMessage->Original<LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM)>()(window, message, wParam,
-                                                                                   lParam);
+  return g_sendMessage->Original<LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM)>()(window, message,
+                                                                                 wParam, lParam);
 }
 BOOL WINAPI StandInDrawIcon(HDC dc, int x, int y, HICON icon) {
   g_host->calls.push_back("DrawIcon");
@@ -178,11 +180,14 @@ class PaintedDialog : public CTELLANDlg {
   BOOL OnInitDialog() override {
     {
       ImportPatch isIconic("user32.dll", "IsIconic", reinterpret_cast<void*>(StandInIsIconic));
-      ImportPatch clientRect("user32.dll", "GetClientRect", reinterpret_cast<void*>(StandInGetClientRect));
-      ImportPatch metrics("user32.dll", "GetSystemMetrics", reinterpret_cast<void*>(StandInGetSystemMetrics));
+      ImportPatch clientRect("user32.dll", "GetClientRect",
+                             reinterpret_cast<void*>(StandInGetClientRect));
+      ImportPatch metrics("user32.dll", "GetSystemMetrics",
+                          reinterpret_cast<void*>(StandInGetSystemMetrics));
       ImportPatch send("user32.dll", "SendMessageA", reinterpret_cast<void*>(StandInSendMessageA));
       ImportPatch draw("user32.dll", "DrawIcon", reinterpret_cast<void*>(StandInDrawIcon));
-      patched = isIconic.Patched() && clientRect.Patched() && metrics.Patched() && send.Patched() && draw.Patched();
+      patched = isIconic.Patched() && clientRect.Patched() && metrics.Patched() && send.Patched() &&
+                draw.Patched();
       if (patched) {
         g_host = &m_host;
         g_sendMessage = &send;
@@ -234,7 +239,8 @@ TEST(WindowHost, OnPaintDrawsTheIconCentredOnlyWhileMinimised) {
     PaintedDialog dialog(host);
     dialog.DoModal();
     ASSERT_TRUE(dialog.patched) << "a user32 import of the test program was not found";
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"IsIconic", "WM_ICONERASEBKGND", "GetClientRect", "DrawIcon"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"IsIconic", "WM_ICONERASEBKGND",
+                                                    "GetClientRect", "DrawIcon"}));
     EXPECT_NE(host.eraseDc, nullptr);
     EXPECT_EQ(host.drawDc, host.eraseDc);
     EXPECT_EQ(host.eraseLParam, 0);
