@@ -14,6 +14,7 @@ exec </dev/null >"$(port stdout)" 2>"$(port stderr)"
 
 # shellcheck source=/dev/null
 . "$ctl/environment"
+command=()
 # shellcheck source=/dev/null
 . "$ctl/command"
 cd "$(cat "$ctl/folder")" || {

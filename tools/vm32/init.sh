@@ -19,9 +19,9 @@ fail() {
   halt_vm
 }
 
-for module in $(cat /modules/order); do
+while read -r module; do
   insmod "/modules/$module.ko" || fail "insmod $module failed"
-done
+done </modules/order
 
 ninep="trans=virtio,version=9p2000.L,msize=524288"
 mount -t 9p -o "$ninep,ro,cache=loose" root /lower || fail "no root over 9p"
@@ -46,11 +46,12 @@ mkdir -p $new/run/vm32
 mount -t 9p -o "$ninep,cache=none" ctl $new/run/vm32 || fail "no control folder over 9p"
 
 while read -r tag folder; do
+  mkdir -p "$new$folder"
   mount -t 9p -o "$ninep,cache=mmap" "$tag" "$new$folder" || fail "no share of $folder"
 done <$new/run/vm32/shares
 while read -r folder; do
-  mkdir -p "$new$folder" && mount -t tmpfs -o mode=755 scratch "$new$folder" ||
-    fail "no empty folder at $folder"
+  mkdir -p "$new$folder"
+  mount -t tmpfs -o mode=755 scratch "$new$folder" || fail "no empty folder at $folder"
 done <$new/run/vm32/scratch
 
 chroot $new /bin/bash /run/vm32/guest.sh
