@@ -47,7 +47,7 @@ mount -t 9p -o "$ninep,cache=none" ctl $new/run/vm32 || fail "no control folder 
 
 while read -r tag folder; do
   mkdir -p "$new$folder"
-  mount -t 9p -o "$ninep,cache=mmap" "$tag" "$new$folder" || fail "no share of $folder"
+  mount -t 9p -o "$ninep,cache=loose" "$tag" "$new$folder" || fail "no share of $folder"
 done <$new/run/vm32/shares
 while read -r folder; do
   mkdir -p "$new$folder"
