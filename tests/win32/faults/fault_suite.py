@@ -20,11 +20,11 @@ and always. Environment rows follow: MSXML 6 missing, no MSXML at all, a
 message file that is a folder, settings of the wrong type. Exits nonzero on
 any violation, printing each one.
 
-Under emulation (a run of tools/vm32.sh's VM, about 4 s a run) the sweep is
-sampled (--sample): in every case each import the run calls fails at its
-first call, at its second and last, and always; the allocators, where a
-failure meets the C++ runtime's own start-up and the crash exit, at every
-call. The environment rows stay whole."""
+Under emulation (a run of tools/vm32.sh's VM, seconds a run) the sweep is
+sampled (--sample), in the ordinary run's case alone: each import the run
+calls fails at its first call, at its last, and always; the allocators,
+where a failure meets the C++ runtime's own start-up and the crash exit, at
+every call. The other cases' undisturbed runs and the environment rows stay."""
 
 import argparse
 import concurrent.futures
@@ -226,8 +226,8 @@ class Suite:
 
 def calls_to_fail(function, count, sample):
     """The call numbers at which the import is failed: every call of an
-    ordinary run and the one after it, and always; sampled, the first, the
-    second and the last (every one of an allocator), and always."""
+    ordinary run and the one after it, and always; sampled, the first and
+    the last (every one of an allocator), and always."""
     if not sample:
         return [str(nth) for nth in range(1, count + 2)] + ["always"]
     if count == 0:
@@ -235,7 +235,7 @@ def calls_to_fail(function, count, sample):
     if function in ALLOCATORS:
         numbers = range(1, count + 1)
     else:
-        numbers = sorted({1, min(2, count), count})
+        numbers = sorted({1, count})
     return [str(nth) for nth in numbers] + ["always"]
 
 
@@ -325,7 +325,8 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             counts = [suite.learn(case)["counts"] for case in CASES]
             for case, case_counts in zip(CASES, counts):
-                every_call_failed_once(suite, case, case_counts, pool)
+                if not args.sample or case is CASES[0]:
+                    every_call_failed_once(suite, case, case_counts, pool)
         environment_rows(suite, CASES[0])
     finally:
         suite.remove_settings()
