@@ -22,9 +22,10 @@ any violation, printing each one.
 
 Under emulation (a run of tools/vm32.sh's VM, seconds a run) the sweep is
 sampled (--sample), in the ordinary run's case alone: each import the run
-calls fails at its first call, at its last, and always; the allocators,
-where a failure meets the C++ runtime's own start-up and the crash exit, at
-every call. The other cases' undisturbed runs and the environment rows stay."""
+calls fails at its first call, at its last, and always; the allocators
+also at each of their first ten calls, where a failure meets the C++
+runtime's start-up and the crash exit. The other cases' undisturbed runs
+and the environment rows stay."""
 
 import argparse
 import concurrent.futures
@@ -49,6 +50,10 @@ FUNCTIONS = [
     "malloc", "calloc", "realloc", "_strdup",
 ]
 ALLOCATORS = {"malloc", "calloc", "realloc", "_strdup"}
+# An ordinary run allocates about a hundred times; its first allocations are
+# those of the C++ runtime's start-up (thread-local storage, pthread_once),
+# where a failure meets the crash exit.
+SAMPLED_START_UP_CALLS = 10
 
 # The list of an ordinary run: three photos, the library rejects the middle one.
 LINES = ["C:\\photos\\a.jpg", "C:\\photos\\rejected b.jpg", "C:\\photos\\c.jpg"]
@@ -227,15 +232,15 @@ class Suite:
 def calls_to_fail(function, count, sample):
     """The call numbers at which the import is failed: every call of an
     ordinary run and the one after it, and always; sampled, the first and
-    the last (every one of an allocator), and always."""
+    the last (and an allocator's first ten), and always."""
     if not sample:
         return [str(nth) for nth in range(1, count + 2)] + ["always"]
     if count == 0:
         return []
+    numbers = {1, count}
     if function in ALLOCATORS:
-        numbers = range(1, count + 1)
-    else:
-        numbers = sorted({1, count})
+        numbers |= set(range(1, min(count, SAMPLED_START_UP_CALLS) + 1))
+    numbers = sorted(numbers)
     return [str(nth) for nth in numbers] + ["always"]
 
 
