@@ -193,13 +193,10 @@ cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
 # shellcheck source=../lib/wine-env.sh
 . "$root/tests/lib/wine-env.sh"
 start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
-# In the VM, the prefix that the i686 ctest made there is unpacked first.
-# shellcheck disable=SC2016 # expanded by the shell of the run
 WINEPREFIX=$work/wineprefix TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$work/wineprefix \
-  TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh -c '
-    [ -z "${TELLAN_VM32_GUEST:-}" ] || [ ! -f "$2" ] || tar -C "$WINEPREFIX" -xf "$2"
-    timeout 600 wine "$1"; status=$?; wineserver -k; exit $status' \
-  sh "$unpacked/tellan.exe" "$root/build-win32/wineprefix-vm32.tar" >/dev/null 2>"$work/wine.log"
+  TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh -c \
+  'timeout 600 wine "$1"; status=$?; wineserver -k; exit $status' sh "$unpacked/tellan.exe" \
+  >/dev/null 2>"$work/wine.log"
 status=$?
 stop_xvfb
 if ((status == 125)); then

@@ -138,7 +138,7 @@ done
 echo "== The signed program under 32-bit Wine"
 # Where this machine runs no 32-bit programs, the prefix and the run are
 # made in one boot of the VM of tools/vm32.sh (status 125: not even the VM
-# starts), from the prefix that the i686 ctest made there where it is kept.
+# starts).
 # shellcheck source=../lib/wine-env.sh
 . "$root/tests/lib/wine-env.sh"
 start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
@@ -150,9 +150,6 @@ cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
 # shellcheck disable=SC2016 # expanded by the shell of the run
 TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$WINEPREFIX TELLAN_VM32_TIMEOUT=900 \
   bash "$root/tools/vm32.sh" sh -c '
-    prefix_from_vm=$1/build-win32/wineprefix-vm32.tar
-    [ -z "${TELLAN_VM32_GUEST:-}" ] || [ ! -f "$prefix_from_vm" ] ||
-      tar -C "$WINEPREFIX" -xf "$prefix_from_vm"
     sh "$1/tests/win32/wine-prefix.sh" "$WINEPREFIX" >"$2/prefix.log" 2>&1 || exit 3
     /usr/bin/python3 "$1/tests/win32/windows_box_test.py" --wine /usr/lib/wine/wine \
       --program "$3" >"$2/box.log" 2>&1 || exit 4' sh "$root" "$work" "$unpacked/tellan.exe" \

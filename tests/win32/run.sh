@@ -46,16 +46,11 @@ if reason=$(sh "$here/wine-runs.sh" "${wine32:-wine}"); then
 elif where=$(bash "$root/tools/vm32.sh" --check) && [ "$where" = vm ]; then
   echo "$reason: the i686 ctest runs in a VM (tools/vm32.sh), its fault suite sampled"
   # The prefix is made in the VM (one made here by wine64 has no 32-bit
-  # half) and kept afterwards as wineprefix-vm32.tar, which the package
-  # checks' boots unpack instead of making their own (two minutes each).
-  # The bound leaves room above the measured 25 minutes.
+  # half), once for the whole ctest. The bound leaves room above the
+  # measured quarter of an hour.
   started=$(date +%s)
-  # shellcheck disable=SC2016 # expanded by the shell in the VM
-  (cd "$win32" && TELLAN_VM32_SCRATCH="$win32/wineprefix" TELLAN_VM32_TIMEOUT=3000 \
-    bash "$root/tools/vm32.sh" sh -c 'ctest --output-on-failure --timeout 900; status=$?
-      WINEPREFIX=$PWD/wineprefix wineserver -k
-      tar -C wineprefix -cf wineprefix-vm32.tar . || rm -f wineprefix-vm32.tar
-      exit $status')
+  (cd "$win32" && TELLAN_VM32_SCRATCH="$win32/wineprefix" TELLAN_VM32_TIMEOUT=2400 \
+    bash "$root/tools/vm32.sh" ctest --output-on-failure --timeout 900)
   echo "i686 ctest in the VM: $(($(date +%s) - started)) s"
 else
   echo "i686 Wine tests SKIPPED: $reason, and no VM runs them: $where"
