@@ -51,6 +51,9 @@ if [[ $profile == full ]]; then
     # The shipping program is 32-bit: Wine runs it as a WOW64 process of the
     # 64-bit prefix, which needs Wine's 32-bit half.
     wine32:i386
+    # Where the kernel runs no 32-bit programs, tools/vm32.sh runs them in a
+    # VM of Debian's kernel (the kernel package is downloaded, never installed).
+    qemu-system-x86 busybox-static
   )
 fi
 # shellcheck disable=SC2206 # a list of names, split on blanks on purpose

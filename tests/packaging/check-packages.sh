@@ -11,7 +11,8 @@
 # - hardening-check: the program and its libraries stack-protected, with
 #   read-only relocations and immediate binding;
 # - the zip: its files, tellan.exe's version resource, and tellan.exe run
-#   under 32-bit Wine where this machine can run 32-bit programs.
+#   under 32-bit Wine (where this machine runs no 32-bit programs, in the VM
+#   of tools/vm32.sh).
 # Exits nonzero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -214,22 +215,28 @@ for name in tellan.exe messages VSLIB.dll vistello.reg "TELLAN $version"; do
   grep -Fq "$name" "$unpacked/README.txt" || fail "README.txt does not mention $name"
 done
 
-# 32-bit Wine needs a kernel that runs 32-bit programs.
-if reason=$(sh "$root/tests/win32/wine-runs.sh" /usr/lib/wine/wine); then
-  cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
-  # Without its two parameters the program checks its command line and ends
-  # at once; it starts at all only when VSLIB.dll is found beside it. Its
-  # hidden dialog needs an X display.
-  # shellcheck source=../lib/wine-env.sh
-  . "$root/tests/lib/wine-env.sh"
-  start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
-  WINEPREFIX=$work/wineprefix timeout 300 wine "$unpacked/tellan.exe" >/dev/null 2>&1
-  status=$?
-  stop_xvfb
-  WINEPREFIX=$work/wineprefix wineserver -k >/dev/null 2>&1
-  [[ $status == 0 ]] && pass "the zip's tellan.exe runs under 32-bit Wine" || fail "tellan.exe under Wine: status $status"
+# 32-bit Wine needs a kernel that runs 32-bit programs: where this one runs
+# none, the run goes through the VM of tools/vm32.sh, which makes the
+# prefix there (status 125: not even the VM starts).
+cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
+# Without its two parameters the program checks its command line and ends
+# at once; it starts at all only when VSLIB.dll is found beside it. Its
+# hidden dialog needs an X display.
+# shellcheck source=../lib/wine-env.sh
+. "$root/tests/lib/wine-env.sh"
+start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
+WINEPREFIX=$work/wineprefix TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$work/wineprefix \
+  TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh -c \
+  'timeout 600 wine "$1"; status=$?; wineserver -k; exit $status' sh "$unpacked/tellan.exe" \
+  >/dev/null 2>"$work/wine.log"
+status=$?
+stop_xvfb
+if ((status == 125)); then
+  echo "SKIPPED: the zip's tellan.exe is not run under 32-bit Wine: $(grep '^vm32:' "$work/wine.log")"
+elif ((status == 0)); then
+  pass "the zip's tellan.exe runs under 32-bit Wine"
 else
-  echo "SKIPPED: the zip's tellan.exe is not run under Wine: $reason"
+  fail "tellan.exe under Wine: status $status: $(grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' "$work/wine.log" | tail -n 5)"
 fi
 
 if ((failures)); then

@@ -9,7 +9,8 @@
 # - a signed build: tellan.exe, tellan-msgcheck.exe and VSLIB.dll in the zip carry SHA-256
 #   signatures that osslsigncode verifies against that certificate (and not
 #   against another one), and SHA256SUMS holds the signed zip's sum;
-# - the signed tellan.exe runs under 32-bit Wine (a WOW64 process) with the
+# - the signed tellan.exe runs under 32-bit Wine (a WOW64 process; where
+#   this machine runs no 32-bit programs, in the VM of tools/vm32.sh) with the
 #   signed VSLIB.dll: its box appears and is dismissed, the library starts
 #   and closes, the run ends with status 0 (tests/win32/windows_box_test.py).
 # Builds in this checkout's build-deb and build-win32 and writes its packages
@@ -135,27 +136,31 @@ for file in tellan.exe tellan-msgcheck.exe VSLIB/VSLIB.dll; do
 done
 
 echo "== The signed program under 32-bit Wine"
-if ! reason=$(sh "$root/tests/win32/wine-runs.sh" /usr/lib/wine/wine); then
-  echo "SKIPPED: the signed tellan.exe is not run under Wine: $reason"
-else
-  # An X display of our own.
-  # shellcheck source=../lib/wine-env.sh
-  . "$root/tests/lib/wine-env.sh"
-  start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
-  export WINEPREFIX=$work/wineprefix
-  sh "$root/tests/win32/wine-prefix.sh" "$WINEPREFIX" >"$work/prefix.log" 2>&1 ||
-    fail "no Wine prefix: $(cat "$work/prefix.log")"
-  # The Windows tests' own box check, on the signed program beside the
-  # signed library: the box appears and is dismissed, the run ends with
-  # status 0, the library starts and closes, the list is deleted.
-  cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
-  if /usr/bin/python3 "$root/tests/win32/windows_box_test.py" --wine /usr/lib/wine/wine \
-    --program "$unpacked/tellan.exe" >"$work/box.log" 2>&1; then
-    pass "the signed tellan.exe with the signed VSLIB.dll: $(tail -n 1 "$work/box.log")"
-  else
-    fail "the signed tellan.exe under Wine: $(cat "$work/box.log")"
-  fi
-fi
+# Where this machine runs no 32-bit programs, the prefix and the run are
+# made in one boot of the VM of tools/vm32.sh (status 125: not even the VM
+# starts).
+# shellcheck source=../lib/wine-env.sh
+. "$root/tests/lib/wine-env.sh"
+start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
+export WINEPREFIX=$work/wineprefix
+# The Windows tests' own box check, on the signed program beside the signed
+# library: the box appears and is dismissed, the run ends with status 0, the
+# library starts and closes, the list is deleted.
+cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
+# shellcheck disable=SC2016 # expanded by the shell of the run
+TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$WINEPREFIX TELLAN_VM32_TIMEOUT=900 \
+  bash "$root/tools/vm32.sh" sh -c '
+    sh "$1/tests/win32/wine-prefix.sh" "$WINEPREFIX" >"$2/prefix.log" 2>&1 || exit 3
+    /usr/bin/python3 "$1/tests/win32/windows_box_test.py" --wine /usr/lib/wine/wine \
+      --program "$3" >"$2/box.log" 2>&1 || exit 4' sh "$root" "$work" "$unpacked/tellan.exe" \
+  2>"$work/vm32.log"
+case $? in
+  0) pass "the signed tellan.exe with the signed VSLIB.dll: $(tail -n 1 "$work/box.log")" ;;
+  3) fail "no Wine prefix: $(cat "$work/prefix.log")" ;;
+  4) fail "the signed tellan.exe under Wine: $(cat "$work/box.log")" ;;
+  125) echo "SKIPPED: the signed tellan.exe is not run under Wine: $(grep '^vm32:' "$work/vm32.log")" ;;
+  *) fail "the signed tellan.exe under Wine: $(tail -n 5 "$work/vm32.log")" ;;
+esac
 
 if ((failures)); then
   echo "$failures signing check(s) failed"

@@ -18,7 +18,14 @@ and records the boxes instead of showing them. Every import is failed once
 at every call number of an ordinary run of every case (N = 1 .. count + 1),
 and always. Environment rows follow: MSXML 6 missing, no MSXML at all, a
 message file that is a folder, settings of the wrong type. Exits nonzero on
-any violation, printing each one."""
+any violation, printing each one.
+
+Under emulation (a run of tools/vm32.sh's VM, seconds a run) the sweep is
+sampled (--sample), in the ordinary run's case alone: each import the run
+calls fails at its first call, at its last, and always; the allocators
+also at each of their first ten calls, where a failure meets the C++
+runtime's start-up and the crash exit. The other cases' undisturbed runs
+and the environment rows stay."""
 
 import argparse
 import concurrent.futures
@@ -43,6 +50,11 @@ FUNCTIONS = [
     "SafeArrayAccessData", "LoadStringW", "LoadIconA", "DialogBoxParamA", "MessageBoxA",
     "malloc", "calloc", "realloc", "_strdup",
 ]
+ALLOCATORS = {"malloc", "calloc", "realloc", "_strdup"}
+# An ordinary run allocates about a hundred times; its first allocations are
+# those of the C++ runtime's start-up (thread-local storage, pthread_once),
+# where a failure meets the crash exit.
+SAMPLED_START_UP_CALLS = 10
 
 # The list of an ordinary run: three photos, the library rejects the middle one.
 LINES = ["C:\\photos\\a.jpg", "C:\\photos\\rejected b.jpg", "C:\\photos\\c.jpg"]
@@ -218,12 +230,26 @@ class Suite:
         return localized
 
 
+def calls_to_fail(function, count, sample):
+    """The call numbers at which the import is failed: every call of an
+    ordinary run and the one after it, and always; sampled, the first and
+    the last (and an allocator's first ten), and always."""
+    if not sample:
+        return [str(nth) for nth in range(1, count + 2)] + ["always"]
+    if count == 0:
+        return []
+    numbers = {1, count}
+    if function in ALLOCATORS:
+        numbers |= set(range(1, min(count, SAMPLED_START_UP_CALLS) + 1))
+    numbers = sorted(numbers)
+    return [str(nth) for nth in numbers] + ["always"]
+
+
 def every_call_failed_once(suite, case, counts, pool):
     runs = []
     for function in suite.args.only or FUNCTIONS:
         count = min(counts.get(function, 0), suite.args.max_nth)
-        calls = [str(nth) for nth in range(1, count + 2)] + ["always"]
-        runs += [(function, nth, count) for nth in calls]
+        runs += [(function, nth, count) for nth in calls_to_fail(function, count, suite.args.sample)]
     futures = {pool.submit(suite.run, case, function, nth): (function, nth, count)
                for function, nth, count in runs}
     for future in concurrent.futures.as_completed(futures):
@@ -234,7 +260,8 @@ def every_call_failed_once(suite, case, counts, pool):
         no_text_left = function in ("LoadStringW", "WideCharToMultiByte") and nth == "always"
         suite.check(f"{case['name']}: {function} call {nth} of {count}", case, future.result(), no_text_left)
     summary = ", ".join(f"{f} {counts.get(f, 0)}" for f in FUNCTIONS)
-    print(f"{case['name']:28} {len(runs)} runs; calls of an ordinary run: {summary}", flush=True)
+    sampled = " (sampled)" if suite.args.sample else ""
+    print(f"{case['name']:28} {len(runs)} runs{sampled}; calls of an ordinary run: {summary}", flush=True)
 
 
 def environment_rows(suite, case):
@@ -283,6 +310,9 @@ def main():
     parser.add_argument("--skip-status", type=int, default=77)
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("TELLAN_JOBS", "2")))
     parser.add_argument("--max-nth", type=int, default=100000)
+    parser.add_argument("--sample", action="store_true",
+                        default=os.environ.get("TELLAN_VM32_GUEST") == "1",
+                        help="a sample of the calls, as under emulation (tools/vm32.sh's VM)")
     parser.add_argument("--only", type=lambda text: text.split(","), default=None,
                         help="comma-separated imports to fail, for runs by hand")
     args = parser.parse_args()
@@ -301,7 +331,8 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
             counts = [suite.learn(case)["counts"] for case in CASES]
             for case, case_counts in zip(CASES, counts):
-                every_call_failed_once(suite, case, case_counts, pool)
+                if not args.sample or case is CASES[0]:
+                    every_call_failed_once(suite, case, case_counts, pool)
         environment_rows(suite, CASES[0])
     finally:
         suite.remove_settings()
