@@ -39,9 +39,10 @@ void NTAPI InstallBeforeStartUp(PVOID module, DWORD reason, PVOID reserved) {
 // The C runtime calls the TLS callbacks between __xl_a and __xl_z in the
 // order of their sections' names; "used" keeps the linker from dropping it.
 // The pointer itself is const, so that it lies among the read-only data.
-// NOLINTNEXTLINE(misc-misplaced-const)
+// NOLINTBEGIN(misc-misplaced-const)
 extern "C" __attribute__((section(".CRT$XLB"), used))
 const PIMAGE_TLS_CALLBACK tellan_crash_exit_callback = InstallBeforeStartUp;
+// NOLINTEND(misc-misplaced-const)
 
 void InstallCrashExit() {
   // Windows Error Reporting's dialog is for faults that reach no filter;
