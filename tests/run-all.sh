@@ -3,8 +3,9 @@
 # cppcheck, hardening-check), the Linux build (unit and end-to-end tests), the
 # same under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of
 # every fuzz harness, and the Windows builds: the shipping i686 program and its
-# x64 twin, each inspected and tested under Wine (the i686 runs are reported as
-# skipped on a machine that cannot execute 32-bit programs); and the packages a
+# x64 twin, each inspected and tested under Wine (the i686 runs in the VM of
+# tools/vm32.sh on a machine that cannot execute 32-bit programs, reported as
+# skipped only where even that cannot start); and the packages a
 # user installs (built, checked, installed and removed, rebuilt bit for bit
 # from clean clones, signed with a throwaway certificate).
 set -euo pipefail
