@@ -11,23 +11,11 @@ objdump=$1 program=$2 format=$3 windres=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-headers=$("$objdump" -p "$program") || { echo "FAIL: cannot read $program"; exit 1; }
-magic=$(printf '%s\n' "$headers" | awk '/^Magic/ {print $2}')
-case $format in
-  pe32) [ "$magic" = 010b ] || fail "expected PE32 (magic 010b), found $magic"; wanted=00008140 ;;
-  pe32+) [ "$magic" = 020b ] || fail "expected PE32+ (magic 020b), found $magic"; wanted=00008160 ;;
-esac
-subsystem=$(printf '%s\n' "$headers" | awk '/^Subsystem/ {print $2}')
-[ "$subsystem" = 00000003 ] || fail "expected the console subsystem 3, found $subsystem"
-characteristics=$(printf '%s\n' "$headers" | awk '/^DllCharacteristics/ {print $2}')
-[ "$characteristics" = "$wanted" ] ||
-  fail "DllCharacteristics: expected $wanted (ASLR, DEP, terminal-server aware), found $characteristics"
-subsystem_version=$(printf '%s\n' "$headers" |
-  awk '/^MajorSubsystemVersion/ {major = $2} /^MinorSubsystemVersion/ {minor = $2} END {print major "." minor}')
-[ "$subsystem_version" = 6.0 ] || fail "subsystem version: expected 6.0, found $subsystem_version"
-for dll in $(printf '%s\n' "$headers" | awk '/DLL Name:/ {print $3}'); do
+# shellcheck source=pe-header-checks.sh
+. "$(dirname "$0")/pe-header-checks.sh"
+check_pe_header "$objdump" "$program" "$format" 3 || exit 1
+for dll in $dlls; do
   case $(printf '%s' "$dll" | tr 'A-Z' 'a-z') in
-    libgcc* | libstdc++* | libwinpthread*) fail "imports the compiler runtime $dll" ;;
     vslib.dll) fail "imports the imaging library" ;;
   esac
 done

@@ -14,30 +14,9 @@ objdump=$1 program=$2 format=$3 windres=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-headers=$("$objdump" -p "$program") || { echo "FAIL: cannot read $program"; exit 1; }
-
-magic=$(printf '%s\n' "$headers" | awk '/^Magic/ {print $2}')
-case $format in
-  pe32) [ "$magic" = 010b ] || fail "expected PE32 (magic 010b), found $magic" ;;
-  pe32+) [ "$magic" = 020b ] || fail "expected PE32+ (magic 020b), found $magic" ;;
-esac
-
-subsystem=$(printf '%s\n' "$headers" | awk '/^Subsystem/ {print $2}')
-[ "$subsystem" = 00000002 ] || fail "expected the GUI subsystem 2, found $subsystem"
-
-# What current Windows expects of an application's header: ASLR
-# (DYNAMIC_BASE 0x40, on x64 with HIGH_ENTROPY_VA 0x20), DEP (NX_COMPAT
-# 0x100), TERMINAL_SERVER_AWARE (0x8000), nothing else; subsystem version 6.0.
-characteristics=$(printf '%s\n' "$headers" | awk '/^DllCharacteristics/ {print $2}')
-case $format in
-  pe32) wanted=00008140 ;;
-  pe32+) wanted=00008160 ;;
-esac
-[ "$characteristics" = "$wanted" ] ||
-  fail "DllCharacteristics: expected $wanted (ASLR, DEP, terminal-server aware), found $characteristics"
-subsystem_version=$(printf '%s\n' "$headers" |
-  awk '/^MajorSubsystemVersion/ {major = $2} /^MinorSubsystemVersion/ {minor = $2} END {print major "." minor}')
-[ "$subsystem_version" = 6.0 ] || fail "subsystem version: expected 6.0, found $subsystem_version"
+# shellcheck source=pe-header-checks.sh
+. "$(dirname "$0")/pe-header-checks.sh"
+check_pe_header "$objdump" "$program" "$format" 2 || exit 1
 
 # The import list of VSLIB.dll: one line per entry, "<ordinal>" for an import
 # by ordinal, "name" for one by name.
@@ -48,13 +27,6 @@ vslib=$(printf '%s\n' "$headers" | awk '
   inside && NF == 3 && $1 ~ /^[0-9a-f]+$/ { print $3 }' | sort | tr '\n' ' ')
 [ "$vslib" = "<1> <2> <3> <4> VSLibSetMode " ] ||
   fail "VSLIB.dll imports: expected '<1> <2> <3> <4> VSLibSetMode', found '$vslib'"
-
-dlls=$(printf '%s\n' "$headers" | awk '/DLL Name:/ {print $3}')
-for dll in $dlls; do
-  case $(printf '%s' "$dll" | tr 'A-Z' 'a-z') in
-    libgcc* | libstdc++* | libwinpthread*) fail "imports the compiler runtime $dll" ;;
-  esac
-done
 
 # The calls into the imaging library. vslib/VSLib.h declares __cdecl (the
 # caller removes the arguments), but the product's library may remove them
