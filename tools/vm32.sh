@@ -173,7 +173,16 @@ prepare_run() {
   : >"$ctl/scratch"
   local folder number=0
   local -A seen=()
-  IFS=: read -r -a shared <<<"$PWD:${TELLAN_VM32_SHARE:-}"
+  # The VM covers /tmp, /run and /dev with folders of its own, which would
+  # hide a checkout that lies below them (a clone in /tmp): it is shared
+  # too, ahead of the folders inside it.
+  local checkout
+  checkout=$(cd "$here/.." && pwd -P)
+  case $checkout/ in
+    /tmp/* | /run/* | /dev/*) ;;
+    *) checkout= ;;
+  esac
+  IFS=: read -r -a shared <<<"$checkout:$PWD:${TELLAN_VM32_SHARE:-}"
   for folder in "${shared[@]}"; do
     [[ -n $folder && -d $folder ]] || continue
     folder=$(cd "$folder" && pwd -P)
