@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test of TELLAN: the static checks (clang-format, clang-tidy,
-# cppcheck, hardening-check), the Linux build (unit and end-to-end tests), the
+# cppcheck, hardening-check), the Linux build (unit and end-to-end tests, and
+# that every relative link of README.md and docs/ resolves), the
 # same under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of
 # every fuzz harness, and the Windows builds: the shipping i686 program and its
 # x64 twin, each inspected and tested under Wine (the i686 runs in the VM of

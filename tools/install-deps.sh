@@ -38,7 +38,7 @@ if [[ $profile == full ]]; then
     wine64 wine xvfb xauth
     libgtk-3-0 adwaita-icon-theme
     dbus-daemon at-spi2-core python3-pyatspi python3-pil x11-utils xdotool
-    # A window manager, so that the README's pictures show each box with its
+    # A window manager, so that the pictures in docs/ show each box with its
     # frame and title.
     openbox
     # The desktop box on a Wayland-only session: a headless compositor.
