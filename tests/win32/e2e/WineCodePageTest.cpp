@@ -34,7 +34,6 @@ struct UserText {
 
 // Each text holds letters that only the user's own code page has.
 const UserText kUserTexts[] = {
-    {0x0409, "Notice", "Some files are not supported."},
     {0x0411, "エラー", "一部のファイルはサポートされていません。"},
     {0x0407, "Hinweis", "Einige Dateien werden nicht unterstützt (Größe, Maße)."},
     {0x0415, "Błąd", "Niektóre pliki nie są obsługiwane (źródło, łódź)."},
