@@ -7,7 +7,9 @@
 #
 # Windows: the layout of the zip the product's installer takes its files from:
 # tellan.exe, messages\, the stand-in VSLIB.dll in VSLIB\ (the product ships
-# the real one), an example .reg file of the settings and README.txt.
+# the real one), an example .reg file of the settings, README.txt and the
+# notices of the libraries linked into the programs. The zip's files are
+# installed with --strip (tools/make-packages.sh): no debugging sections.
 include(GNUInstallDirs)
 
 # Everything the install rules below take from the build, so that the
@@ -32,8 +34,10 @@ if(WIN32)
     ${tellan_generated_dir}/vistello.reg @ONLY NEWLINE_STYLE CRLF)
   configure_file(${tellan_packaging_dir}/windows/README.txt.in
     ${tellan_generated_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${tellan_packaging_dir}/windows/THIRD-PARTY-NOTICES.txt
+    ${tellan_generated_dir}/THIRD-PARTY-NOTICES.txt COPYONLY NEWLINE_STYLE CRLF)
   install(FILES ${tellan_generated_dir}/vistello.reg ${tellan_generated_dir}/README.txt
-    DESTINATION .)
+    ${tellan_generated_dir}/THIRD-PARTY-NOTICES.txt DESTINATION .)
   return()
 endif()
 
