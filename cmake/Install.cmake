@@ -35,7 +35,7 @@ if(WIN32)
   configure_file(${tellan_packaging_dir}/windows/README.txt.in
     ${tellan_generated_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${tellan_packaging_dir}/windows/THIRD-PARTY-NOTICES.txt
-    ${tellan_generated_dir}/THIRD-PARTY-NOTICES.txt COPYONLY NEWLINE_STYLE CRLF)
+    ${tellan_generated_dir}/THIRD-PARTY-NOTICES.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${tellan_generated_dir}/vistello.reg ${tellan_generated_dir}/README.txt
     ${tellan_generated_dir}/THIRD-PARTY-NOTICES.txt DESTINATION .)
   return()
