@@ -215,9 +215,13 @@ done
 # stb_image the same as the .deb's copyright file gives.
 python3 "$root/tests/win32/check_shipped_files.py" "$unpacked" "$version" && pass "the zip's PE files and notices" ||
   fail "the zip's PE files or notices (above)"
-sed -n '/^License: Expat$/,/^$/{/^ /p}' "$root/packaging/copyright" | sed 's/^ //; s/^\.$//' >"$work/expat.txt"
-tr -d '\r' <"$unpacked/THIRD-PARTY-NOTICES.txt" | grep -Fqf "$work/expat.txt" &&
-  [[ $(tr -d '\r' <"$unpacked/THIRD-PARTY-NOTICES.txt" | grep -Fcxf "$work/expat.txt") -ge $(grep -c . "$work/expat.txt") ]] &&
+python3 - "$root/packaging/copyright" "$unpacked/THIRD-PARTY-NOTICES.txt" <<'PYTHON' &&
+import re, sys
+deb = open(sys.argv[1]).read()
+paragraph = re.search(r"^License: Expat\n((?: .*\n)+)", deb, re.M).group(1)
+text = "\n".join("" if line == " ." else line[1:] for line in paragraph.splitlines())
+sys.exit(text not in open(sys.argv[2], newline="").read().replace("\r\n", "\n"))
+PYTHON
   pass "the zip's notice of stb_image is the .deb's" || fail "the zip's notice of stb_image differs from the .deb's copyright"
 
 head -n 1 "$unpacked/vistello.reg" | grep -q $'^Windows Registry Editor Version 5.00\r$' ||
