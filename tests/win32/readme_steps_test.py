@@ -50,14 +50,24 @@ class Prefix:
         return subprocess.run([self.wine, *args], stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=TIME_LIMIT)
 
-    def cmd(self, line):
-        """One line in a command prompt of its own; its status."""
-        batch = os.path.join(self.drive_c, "readme-step.bat")
+    def cmd(self, lines):
+        """The lines in one command prompt, which stops at the first that
+        fails; the number of the lines that ended with status 0, and the
+        output."""
+        batch = os.path.join(self.drive_c, "readme-steps.bat")
         with open(batch, "wb") as f:
-            f.write(b"@echo off\r\n" + line.encode("ascii") + b"\r\nexit /b %ERRORLEVEL%\r\n")
-        result = self.run("cmd", "/c", "C:\\readme-step.bat")
+            f.write(b"@echo off\r\n")
+            for number, line in enumerate(lines, 1):
+                f.write(line.encode("ascii") + b"\r\n")
+                f.write(b'if not "%%ERRORLEVEL%%"=="0" (echo STEP %d: STATUS %%ERRORLEVEL%% & exit /b 1)\r\n'
+                        % number)
+                f.write(b"echo STEP %d: OK\r\n" % number)
+        result = subprocess.run([self.wine, "cmd", "/c", "C:\\readme-steps.bat"], cwd=self.drive_c,
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=5 * TIME_LIMIT)
         os.remove(batch)
-        return result
+        output = (result.stdout + result.stderr).decode("utf-8", "replace")
+        passed = sum(1 for row in output.splitlines() if row.startswith("STEP ") and row.endswith(": OK"))
+        return passed, output
 
     def key_exists(self, view):
         return self.run("reg", "query", PRODUCT_KEY, "/reg:" + view).returncode == 0
@@ -97,13 +107,11 @@ def main():
         with open(photo_list, "wb") as f:
             for name in ("harbour.jpg", "meadow.png"):
                 f.write(windows_path(os.path.join(PHOTOS, name)).encode("ascii") + b"\r\n")
-        for line in commands:
-            result = prefix.cmd(line)
-            status = "status %d" % result.returncode
-            print("> %s  (%s)" % (line, status))
-            if result.returncode != 0:
-                output = (result.stdout + result.stderr).decode("utf-8", "replace").strip()
-                faults.append("%s: %s\n%s" % (line, status, output[-2000:]))
+        passed, output = prefix.cmd(commands)
+        for line in commands[:passed]:
+            print("> %s  (status 0)" % line)
+        if passed != len(commands):
+            faults.append("step %d failed: %s\n%s" % (passed + 1, commands[passed], output[-3000:]))
         if os.path.exists(photo_list):
             faults.append("the photo list was not deleted by the run")
         manifests = glob.glob(os.path.join(unpacked, "vslib-jobs", "job-*", "manifest.txt"))
