@@ -24,6 +24,10 @@ set(tellan_message_files
   ${PROJECT_SOURCE_DIR}/examples/messages/messages-neutral.xml)
 
 if(WIN32)
+  # strip writes SOURCE_DATE_EPOCH, or else the time of the strip, into the
+  # PE header: 0 keeps the linker's "no time stamp" (cmake/Reproducible.cmake),
+  # so that a stripped file is the same whenever it is installed.
+  install(CODE "set(ENV{SOURCE_DATE_EPOCH} 0)")
   install(TARGETS tellan RUNTIME DESTINATION .)
   # The translators' checker of the message files, a console program.
   install(TARGETS tellan_msgcheck RUNTIME DESTINATION .)
