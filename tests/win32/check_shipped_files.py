@@ -8,7 +8,9 @@ install tree made with `cmake --install --strip`):
   ORDEX, product TELLAN, its own file name and a description no other file
   has, the version VERSION in the fixed part and in the texts; nothing of a
   runtime's (winpthread's resource came along with the whole library once);
-- no PE file holds a debugging section (.debug_*): the files are stripped;
+- no PE file holds a debugging section (.debug_*): the files are stripped,
+  and the strip kept the header's time stamp 0, so that the same sources
+  give the same files;
 - THIRD-PARTY-NOTICES.txt is there, with CR LF line ends, and gives the
   notices of the libraries linked into the files.
 Exit status 0 when all holds, 1 with one line per fault otherwise.
@@ -102,6 +104,10 @@ def check(folder, version):
         debug = [s for s in section_names(image) if s.startswith(".debug")]
         if debug:
             faults.append("%s: debugging sections %s" % (name, ", ".join(debug)))
+        pe = struct.unpack_from("<I", image, 0x3C)[0]
+        stamp = struct.unpack_from("<I", image, pe + 8)[0]
+        if stamp != 0:
+            faults.append("%s: time stamp %d in the PE header, not 0" % (name, stamp))
         resources = pe_resources.resources_of_type(image, RT_VERSION)
         if len(resources) != 1:
             faults.append("%s: %d version resources, not one of its own" % (name, len(resources)))
