@@ -7,7 +7,9 @@
 #
 # Windows: the layout of the zip the product's installer takes its files from:
 # tellan.exe, messages\, the stand-in VSLIB.dll in VSLIB\ (the product ships
-# the real one), an example .reg file of the settings and README.txt.
+# the real one), an example .reg file of the settings, README.txt and the
+# notices of the libraries linked into the programs. The zip's files are
+# installed with --strip (tools/make-packages.sh): no debugging sections.
 include(GNUInstallDirs)
 
 # Everything the install rules below take from the build, so that the
@@ -22,6 +24,10 @@ set(tellan_message_files
   ${PROJECT_SOURCE_DIR}/examples/messages/messages-neutral.xml)
 
 if(WIN32)
+  # strip writes SOURCE_DATE_EPOCH, or else the time of the strip, into the
+  # PE header: 0 keeps the linker's "no time stamp" (cmake/Reproducible.cmake),
+  # so that a stripped file is the same whenever it is installed.
+  install(CODE "set(ENV{SOURCE_DATE_EPOCH} 0)")
   install(TARGETS tellan RUNTIME DESTINATION .)
   # The translators' checker of the message files, a console program.
   install(TARGETS tellan_msgcheck RUNTIME DESTINATION .)
@@ -32,8 +38,10 @@ if(WIN32)
     ${tellan_generated_dir}/vistello.reg @ONLY NEWLINE_STYLE CRLF)
   configure_file(${tellan_packaging_dir}/windows/README.txt.in
     ${tellan_generated_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${tellan_packaging_dir}/windows/THIRD-PARTY-NOTICES.txt
+    ${tellan_generated_dir}/THIRD-PARTY-NOTICES.txt @ONLY NEWLINE_STYLE CRLF)
   install(FILES ${tellan_generated_dir}/vistello.reg ${tellan_generated_dir}/README.txt
-    DESTINATION .)
+    ${tellan_generated_dir}/THIRD-PARTY-NOTICES.txt DESTINATION .)
   return()
 endif()
 

@@ -1,8 +1,30 @@
-# The version of project() in tellan.exe's VERSIONINFO, where Explorer's file
-# properties and the product's installer read it.
+# Every PE file of the zip carries a VERSIONINFO of its own, where Explorer's
+# file properties (Details) and the product's installer read it: the company
+# and product of project(), the file's own description and name, and the
+# version of project().
+#   tellan_version_resource(TARGET FILE_NAME DESCRIPTION)
 set(TELLAN_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
 if(PROJECT_VERSION_TWEAK)
   set(TELLAN_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},${PROJECT_VERSION_TWEAK}")
 endif()
-configure_file(${PROJECT_SOURCE_DIR}/res/Version.rc.in ${PROJECT_BINARY_DIR}/res/Version.rc @ONLY)
-target_sources(tellan PRIVATE ${PROJECT_BINARY_DIR}/res/Version.rc)
+set(TELLAN_COMPANY_NAME "ORDEX")
+set(TELLAN_PRODUCT_NAME "TELLAN")
+
+function(tellan_version_resource target file_name description)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "SHARED_LIBRARY")
+    set(TELLAN_FILE_TYPE VFT_DLL)
+  else()
+    set(TELLAN_FILE_TYPE VFT_APP)
+  endif()
+  set(TELLAN_FILE_NAME ${file_name})
+  set(TELLAN_FILE_DESCRIPTION ${description})
+  get_filename_component(TELLAN_INTERNAL_NAME ${file_name} NAME_WE)
+  set(rc ${PROJECT_BINARY_DIR}/res/Version-${target}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/res/Version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
+
+tellan_version_resource(tellan tellan.exe "TELLAN photo hand-off of Vistello")
+tellan_version_resource(tellan_msgcheck tellan-msgcheck.exe "TELLAN message-file checker")
+tellan_version_resource(vslib VSLIB.dll "VSLIB imaging library stand-in of TELLAN")

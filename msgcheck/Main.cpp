@@ -10,6 +10,7 @@
 #include "msgcheck/FileCheck.h"
 #include "msgcheck/FileSettings.h"
 #include "msgcheck/Findings.h"
+#include "msgcheck/MissingSetting.h"
 #include "msgcheck/Options.h"
 #include "msgcheck/Report.h"
 #include "msgcheck/SystemSide.h"
@@ -40,6 +41,18 @@ void SettingsPaths(std::string* message, std::string* neutral) {
   CMsgCatalog catalog;
   *message = catalog.GetMessageFilePath(FALSE);
   *neutral = catalog.GetMessageFilePath(TRUE);
+}
+
+// A file the settings do not name: which value is missing, and where, so
+// that settings written into the other registry view are found.
+void NameMissingSettings(const msgcheck::Report& report) {
+  for (const msgcheck::FileCheck& file : report.files) {
+    if (!file.path.empty()) continue;
+    const std::string missing = msgcheck::MissingSetting(file.role == "neutral");
+    if (missing.empty()) continue;
+    (void)std::fprintf(stderr, "tellan-msgcheck: no %s file is named: the settings lack %s\n",
+                       file.role.c_str(), missing.c_str());
+  }
 }
 
 }  // namespace
@@ -99,5 +112,6 @@ int main(int argc, char** argv) {
   }
   report.exitStatus = msgcheck::ExitStatusOf(report.files[0], report.findings);
   msgcheck::WriteOut(options.json ? msgcheck::JsonReport(report) : msgcheck::HumanReport(report));
+  if (options.files.empty()) NameMissingSettings(report);
   return report.exitStatus;
 }

@@ -58,6 +58,13 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options* opt
     const std::string& argument = arguments[i];
     std::string value;
     std::string error;
+#ifdef _WIN32
+    // A Windows console program's request for help; no file is named so.
+    if (!onlyFiles && argument == "/?") {
+      options->help = true;
+      continue;
+    }
+#endif
     if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
       if (options->files.size() == 2) return "more than two files: " + argument;
       options->files.push_back(argument);

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Windows: MessageBoxA with no owner window. Linux: the first kind of box
+// Windows: MessageBoxW with no owner window, the texts read back in the
+// code page they were converted to (the thread's locale). Linux: the first kind of box
 // that can be shown (posix/MessageBoxKinds.h); a stop signal dismisses it.
 class SystemMessageBox : public MessageBoxApi {
  public:

@@ -108,7 +108,9 @@ fi
 # The localized runs need their locales to exist: the tests all of theirs, a
 # run of the program only the one the environment names.
 if [[ $profile == full ]]; then
-  wanted_locales=(en_US.UTF-8 ja_JP.UTF-8 de_DE.UTF-8 fr_FR.UTF-8)
+  # Polish and Russian only for the Windows boxes whose user and system
+  # code pages differ (tests/win32).
+  wanted_locales=(en_US.UTF-8 ja_JP.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 pl_PL.UTF-8 ru_RU.UTF-8)
 else
   wanted_locales=()
   asked=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}

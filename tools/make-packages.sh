@@ -146,7 +146,9 @@ build build-win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32
 top=tellan-$version-win32
 stage=$root/build-win32/zip/$top
 rm -rf "$root/build-win32/zip"
-cmake --install "$root/build-win32" --prefix "$stage" >/dev/null
+# Stripped: the debugging sections are a quarter of a program and of no use
+# to its users.
+cmake --install "$root/build-win32" --prefix "$stage" --strip >/dev/null
 if ((signing)); then
   sign "$stage/tellan.exe" "TELLAN $version"
   sign "$stage/tellan-msgcheck.exe" "TELLAN message-file checker $version"

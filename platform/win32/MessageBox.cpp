@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string>
+
 #include "platform/SystemServices.h"
 
 namespace platform {
@@ -21,9 +23,39 @@ static_assert(kIdOk == IDOK && kIdCancel == IDCANCEL && kIdAbort == IDABORT &&
                   kIdRetry == IDRETRY && kIdIgnore == IDIGNORE && kIdYes == IDYES && kIdNo == IDNO,
               "the answers are the system's");
 
+namespace {
+
+// A catalog text back to Unicode with the code page it was converted to
+// (that of the thread's locale, LocaleText.cpp). MessageBoxA would read it
+// with the system's code page instead, which is another one whenever the
+// user's locale and the system's differ. False when the conversion fails.
+bool WideFromThreadCodePage(const char* text, std::wstring* wide) {
+  if (*text == '\0') {
+    wide->clear();
+    return true;
+  }
+  int needed = ::MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, nullptr, 0);
+  if (needed <= 0) return false;
+  wide->assign(static_cast<std::size_t>(needed), L'\0');
+  if (::MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, &(*wide)[0], needed) != needed) {
+    return false;
+  }
+  wide->resize(static_cast<std::size_t>(needed - 1));
+  return true;
+}
+
+}  // namespace
+
 int SystemMessageBox::MessageBoxA(const char* text, const char* caption, unsigned style) {
   // No owner: the host dialog is never visible, and a box owned by it would
   // be hidden and disabled along with it.
+  std::wstring wideText;
+  std::wstring wideCaption;
+  if (WideFromThreadCodePage(text, &wideText) && WideFromThreadCodePage(caption, &wideCaption)) {
+    return ::MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), style);
+  }
+  // Without the Unicode texts the box still tells the user something; it
+  // reads right at least where the two code pages agree.
   return ::MessageBoxA(nullptr, text, caption, style);
 }
 

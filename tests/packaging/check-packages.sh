@@ -176,6 +176,7 @@ echo "== Windows zip $zip"
 [[ -f $zip ]] || { echo "FAIL: no zip $zip"; exit 1; }
 top=tellan-$version-win32
 expected_entries="$top/README.txt
+$top/THIRD-PARTY-NOTICES.txt
 $top/VSLIB/VSLIB.dll
 $top/messages/messages-neutral.xml
 $top/messages/messages.xml
@@ -209,6 +210,19 @@ for line in "FILEVERSION $commas" "PRODUCTVERSION $commas" "VALUE \"FileVersion\
   grep -Fq "$line" <<<"$resources" || { fail "version resource lacks: $line"; missing_lines=1; }
 done
 ((missing_lines)) || pass "tellan.exe's version resource says $version"
+
+# Every PE file's own version resource, stripped, the notices; the notice of
+# stb_image the same as the .deb's copyright file gives.
+python3 "$root/tests/win32/check_shipped_files.py" "$unpacked" "$version" && pass "the zip's PE files and notices" ||
+  fail "the zip's PE files or notices (above)"
+python3 - "$root/packaging/copyright" "$unpacked/THIRD-PARTY-NOTICES.txt" <<'PYTHON' &&
+import re, sys
+deb = open(sys.argv[1]).read()
+paragraph = re.search(r"^License: Expat\n((?: .*\n)+)", deb, re.M).group(1)
+text = "\n".join("" if line == " ." else line[1:] for line in paragraph.splitlines())
+sys.exit(text not in open(sys.argv[2], newline="").read().replace("\r\n", "\n"))
+PYTHON
+  pass "the zip's notice of stb_image is the .deb's" || fail "the zip's notice of stb_image differs from the .deb's copyright"
 
 head -n 1 "$unpacked/vistello.reg" | grep -q $'^Windows Registry Editor Version 5.00\r$' ||
   fail "vistello.reg is not a regedit file with CR LF line ends"

@@ -133,3 +133,34 @@ TEST(WineMsgCheck, FixtureFilesShowWhatTheCheckerSays) {
 }
 
 }  // namespace
+
+namespace {
+
+// "/?" is a Windows console program's request for help, not a file name.
+TEST(WineMsgCheck, SlashQuestionMarkShowsTheCommandLine) {
+  ConsoleRun help = RunChecker("/?");
+  EXPECT_EQ(help.exitCode, 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: tellan-msgcheck", 0), 0u) << help.out;
+}
+
+// Settings that a 32-bit program wrote (all in the 32-bit view) are not the
+// ones this 64-bit checker reads: it names the first value it missed and
+// where it looked.
+TEST(WineMsgCheck, SettingsInTheOtherViewAreNamed) {
+  Sandbox sandbox;
+  ImportedSettings settings(sandbox,
+                            {{expected::SettingsStoreText(sandbox.Dir(), "msg", "M.xml", "N.xml"),
+                              {winrun::RegistryView::k32Bit}}});
+  ASSERT_EQ(settings.ImportResult(), 0);
+  ConsoleRun checked = RunChecker("--lcid 0407");
+  EXPECT_NE(checked.exitCode, 0u) << checked.out;
+  for (const char* role : {"message", "neutral"}) {
+    EXPECT_NE(checked.out.find(std::string("no ") + role +
+                               " file is named: the settings lack InstallFolder in "
+                               "HKEY_LOCAL_MACHINE\\Software\\ORDEX\\Vistello2 (64-bit view)"),
+              std::string::npos)
+        << checked.out;
+  }
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-// tellan.exe's version resource, read through the version API as Explorer's
+// The version resources of the zip's PE files, read through the version API as Explorer's
 // file properties and the product's installer read it.
 #include <windows.h>
 
@@ -26,29 +26,47 @@ std::string StringValue(std::vector<char>& block, const std::string& name) {
   return static_cast<const char*>(value);
 }
 
-TEST(WineVersion, ProgramCarriesTheProjectVersion) {
-  std::vector<char> block = ReadVersionInfo(TELLAN_EXE);
-  ASSERT_FALSE(block.empty()) << "no version resource in " << TELLAN_EXE;
+struct OwnVersion {
+  const char* path;
+  const char* fileName;
+  const char* description;
+  DWORD fileType;
+};
 
-  void* value = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", &value, &length));
-  ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
-  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-  const DWORD high = MAKELONG(TELLAN_VERSION_MINOR, TELLAN_VERSION_MAJOR);
-  const DWORD low = MAKELONG(TELLAN_VERSION_TWEAK, TELLAN_VERSION_PATCH);
-  EXPECT_EQ(fixed->dwFileVersionMS, high);
-  EXPECT_EQ(fixed->dwFileVersionLS, low);
-  EXPECT_EQ(fixed->dwProductVersionMS, high);
-  EXPECT_EQ(fixed->dwProductVersionLS, low);
-  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+// Each PE file of the zip with its own description; nothing of a runtime's.
+const OwnVersion kFiles[] = {
+    {TELLAN_EXE, "tellan.exe", "TELLAN photo hand-off of Vistello", VFT_APP},
+    {TELLAN_MSGCHECK_FILE, "tellan-msgcheck.exe", "TELLAN message-file checker", VFT_APP},
+    {TELLAN_VSLIB_FILE, "VSLIB.dll", "VSLIB imaging library stand-in of TELLAN", VFT_DLL},
+};
 
-  EXPECT_EQ(StringValue(block, "FileVersion"), TELLAN_VERSION);
-  EXPECT_EQ(StringValue(block, "ProductVersion"), TELLAN_VERSION);
-  EXPECT_EQ(StringValue(block, "ProductName"), "TELLAN");
-  EXPECT_EQ(StringValue(block, "FileDescription"), "TELLAN photo hand-off of Vistello");
-  EXPECT_EQ(StringValue(block, "OriginalFilename"), "tellan.exe");
+TEST(WineVersion, EveryFileCarriesItsOwnVersion) {
+  for (const OwnVersion& file : kFiles) {
+    SCOPED_TRACE(file.path);
+    std::vector<char> block = ReadVersionInfo(file.path);
+    ASSERT_FALSE(block.empty()) << "no version resource";
+
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\", &value, &length));
+    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+    const DWORD high = MAKELONG(TELLAN_VERSION_MINOR, TELLAN_VERSION_MAJOR);
+    const DWORD low = MAKELONG(TELLAN_VERSION_TWEAK, TELLAN_VERSION_PATCH);
+    EXPECT_EQ(fixed->dwFileVersionMS, high);
+    EXPECT_EQ(fixed->dwFileVersionLS, low);
+    EXPECT_EQ(fixed->dwProductVersionMS, high);
+    EXPECT_EQ(fixed->dwProductVersionLS, low);
+    EXPECT_EQ(fixed->dwFileType, file.fileType);
+
+    EXPECT_EQ(StringValue(block, "CompanyName"), "ORDEX");
+    EXPECT_EQ(StringValue(block, "FileVersion"), TELLAN_VERSION);
+    EXPECT_EQ(StringValue(block, "ProductVersion"), TELLAN_VERSION);
+    EXPECT_EQ(StringValue(block, "ProductName"), "TELLAN");
+    EXPECT_EQ(StringValue(block, "FileDescription"), file.description);
+    EXPECT_EQ(StringValue(block, "OriginalFilename"), file.fileName);
+  }
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ __declspec(dllexport) int tellan_fault_injector_present = 1;
     (a, b, c, d, e), FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, -1))                            \
   X(int, WINAPI, MessageBoxA, (HWND a, LPCSTR b, LPCSTR c, UINT d), (a, b, c, d),                  \
     FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, 0))                                              \
+  X(int, WINAPI, MessageBoxW, (HWND a, LPCWSTR b, LPCWSTR c, UINT d), (a, b, c, d),                \
+    FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, 0))                                              \
   X(void*, __cdecl, malloc, (size_t a), (a), FAIL_WITH_ERRNO(NULL))                                \
   X(void*, __cdecl, calloc, (size_t a, size_t b), (a, b), FAIL_WITH_ERRNO(NULL))                   \
   X(void*, __cdecl, realloc, (void* a, size_t b), (a, b), FAIL_WITH_ERRNO(NULL))                   \
@@ -151,6 +153,27 @@ static int WINAPI RecordedMessageBoxA(HWND owner, LPCSTR text, LPCSTR title, UIN
   return IDOK;
 }
 
+/* The Unicode box is recorded in the code page of the thread's locale, the
+   one the program's narrow texts are in, so that either box of the same
+   texts gives the same record. */
+static void NarrowForRecord(LPCWSTR wide, char* narrow, int size) {
+  narrow[0] = '\0';
+  if (wide != NULL &&
+      WideCharToMultiByte(CP_THREAD_ACP, 0, wide, -1, narrow, size, NULL, NULL) == 0) {
+    narrow[0] = '\0';
+  }
+}
+
+static int WINAPI RecordedMessageBoxW(HWND owner, LPCWSTR text, LPCWSTR title, UINT style) {
+  static char narrowText[8192];
+  static char narrowTitle[1024];
+  (void)owner;
+  NarrowForRecord(text, narrowText, (int)sizeof narrowText);
+  NarrowForRecord(title, narrowTitle, (int)sizeof narrowTitle);
+  RecordBox(narrowText, narrowTitle, style);
+  return IDOK;
+}
+
 /* Function pointers of every type pass through this one (C allows the
    conversion between function pointer types, not to object pointers). */
 typedef void (*AnyFunction)(void);
@@ -169,8 +192,13 @@ static const struct Replacement kReplacements[] = {
 static AnyFunction WrapperFor(const char* name, AnyFunction original) {
   for (size_t i = 0; i < sizeof kReplacements / sizeof kReplacements[0]; ++i) {
     if (strcmp(kReplacements[i].name, name) != 0) continue;
-    *kReplacements[i].real =
-        strcmp(name, "MessageBoxA") == 0 ? (AnyFunction)RecordedMessageBoxA : original;
+    if (strcmp(name, "MessageBoxA") == 0) {
+      *kReplacements[i].real = (AnyFunction)RecordedMessageBoxA;
+    } else if (strcmp(name, "MessageBoxW") == 0) {
+      *kReplacements[i].real = (AnyFunction)RecordedMessageBoxW;
+    } else {
+      *kReplacements[i].real = original;
+    }
     return kReplacements[i].wrapper;
   }
   return NULL;

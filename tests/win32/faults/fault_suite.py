@@ -48,7 +48,7 @@ FUNCTIONS = [
     "TlsAlloc", "MultiByteToWideChar", "WideCharToMultiByte", "RegOpenKeyExA", "RegQueryValueExA",
     "CoInitializeEx", "CoCreateInstance", "SysAllocStringLen", "SafeArrayCreateVector",
     "SafeArrayAccessData", "LoadStringW", "LoadIconA", "DialogBoxParamA", "MessageBoxA",
-    "malloc", "calloc", "realloc", "_strdup",
+    "MessageBoxW", "malloc", "calloc", "realloc", "_strdup",
 ]
 ALLOCATORS = {"malloc", "calloc", "realloc", "_strdup"}
 # An ordinary run allocates about a hundred times; its first allocations are
