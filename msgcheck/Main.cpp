@@ -1,9 +1,7 @@
 // tellan-msgcheck: reads the message files exactly as the program does and
 // says, culture by culture, what a user will see, before the files ship.
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -43,13 +41,9 @@ class StandardInputFile {
     if (!m_path.empty()) (void)std::remove(m_path.c_str());
   }
   bool Save(std::string* path) {
-    char name[L_tmpnam];
-    if (std::tmpnam(name) == nullptr) return false;
-    m_path = std::string(name) + ".xml";
-    std::ofstream out(m_path, std::ios::binary);
-    out << std::cin.rdbuf();
+    const bool saved = msgcheck::SaveStandardInput(&m_path);
     *path = m_path;
-    return static_cast<bool>(out);
+    return saved;
   }
 
  private:

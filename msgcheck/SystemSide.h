@@ -50,6 +50,10 @@ std::string Utf8FromNarrow(const std::string& text);
 // A path as the program's reader opens it on this OS.
 std::string LocalPath(const std::string& path);
 
+// Standard input copied into a new file of its own, whose path is given;
+// false when it cannot be. The caller removes the file.
+bool SaveStandardInput(std::string* path);
+
 // Writes a report to standard output as it is: UTF-8.
 void WriteOut(const std::string& text);
 

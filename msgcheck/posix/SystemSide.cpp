@@ -3,6 +3,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -159,6 +160,37 @@ std::string LocalPath(const std::string& path) {
   std::string local(path);
   std::replace(local.begin(), local.end(), '\\', '/');
   return local;
+}
+
+bool SaveStandardInput(std::string* path) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                     "/tellan-msgcheck-XXXXXX.xml";
+  const int fd = mkstemps(&name[0], 4);
+  if (fd < 0) return false;
+  *path = name;
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(fd, buffer + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        ok = false;
+        break;
+      }
+      done += put;
+    }
+    if (!ok) break;
+  }
+  return close(fd) == 0 && ok;
 }
 
 void WriteOut(const std::string& text) {

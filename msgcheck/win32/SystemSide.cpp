@@ -1,5 +1,7 @@
 #include "msgcheck/SystemSide.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -101,6 +103,26 @@ std::string Utf8FromNarrow(const std::string& text) {
 }
 
 std::string LocalPath(const std::string& path) { return path; }
+
+bool SaveStandardInput(std::string* path) {
+  char folder[MAX_PATH + 1];
+  char name[MAX_PATH + 1];
+  if (::GetTempPathA(sizeof folder, folder) == 0 ||
+      ::GetTempFileNameA(folder, "tmc", 0, name) == 0) {
+    return false;
+  }
+  *path = name;
+  std::FILE* out = std::fopen(name, "wb");
+  if (out == nullptr) return false;
+  (void)_setmode(_fileno(stdin), _O_BINARY);
+  char buffer[65536];
+  bool ok = true;
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+    ok = ok && std::fwrite(buffer, 1, got, out) == got;
+  }
+  ok = ok && std::ferror(stdin) == 0;
+  return std::fclose(out) == 0 && ok;
+}
 
 void WriteOut(const std::string& text) {
   // A console shows UTF-8 only when told; a file or pipe gets the bytes.
