@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """tellan-msgcheck against its table of fixture files: one small file per
-finding, with the finding the report must give and the exit status.
+finding, with the finding the report must give, where and how severe, and the
+exit status; its SARIF log against the published schema.
 
-usage: msgcheck_table_test.py CHECKER FIXTURES_DIR
+usage: msgcheck_table_test.py CHECKER FIXTURES_DIR [SARIF_PACKAGE_DIR]
 """
 import json
 import os
@@ -13,6 +14,8 @@ import unittest
 
 CHECKER = None
 FIXTURES = None
+SARIF_PACKAGE = None
+VALIDATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "validate_sarif.js")
 # Texts in UTF-8 whatever the machine's locale: C.UTF-8 is always there.
 ENV = dict(os.environ, LC_ALL="C.UTF-8")
 
@@ -37,43 +40,63 @@ def findings(report):
     return [(f["file"], f["culture"], f["code"]) for f in report["findings"]]
 
 
+def located(report):
+    return [(f["file"], f["culture"], f["code"], f["severity"], f["line"], f["column"])
+            for f in report["findings"]]
+
+
 class FixtureTable(unittest.TestCase):
-    # fixture, expected exit status, the findings: (file, culture from 1, code)
+    # fixture, expected exit status, the findings:
+    # (file, culture from 1, code, severity, line, column)
     ROWS = [
         ("clean.xml", 0, []),
-        ("doctype.xml", 2, [("message", None, "doctype")]),
-        ("too-many-attributes.xml", 2, [("message", None, "too-many-attributes")]),
-        ("not-well-formed.xml", 2, [("message", None, "not-well-formed")]),
-        ("encoding.xml", 2, [("message", None, "encoding")]),
-        ("not-in-encoding.xml", 2, [("message", None, "encoding")]),
-        ("no-culture.xml", 1, [("message", None, "no-culture")]),
-        ("lcid-decimal.xml", 1, [("message", 2, "lcid-unassigned")]),
-        ("lcid-zero-digits.xml", 1, [("message", 2, "lcid-zero-digits")]),
-        ("lcid-long.xml", 1, [("message", 2, "lcid-long")]),
-        ("lcid-absent.xml", 1, [("message", 2, "lcid-absent")]),
-        ("lcid-duplicate.xml", 1, [("message", 3, "lcid-duplicate")]),
-        ("neutral-not-read.xml", 1, [("message", 1, "neutral-not-read")]),
-        ("neutral-overridden.xml", 1, [("message", 1, "neutral-overridden")]),
-        ("key-absent.xml", 1, [("message", 2, "key-absent")]),
-        ("key-empty.xml", 1, [("message", 1, "key-empty")]),
-        ("key-repeated.xml", 1, [("message", 1, "key-repeated")]),
-        ("not-a-key.xml", 1, [("message", 1, "not-a-key")]),
-        ("createlib-no-code.xml", 1, [("message", 1, "createlib-no-code")]),
-        ("createlib-conversion.xml", 1, [("message", 1, "createlib-conversion")]),
-        ("createlib-percent.xml", 1, [("message", 1, "createlib-percent")]),
+        ("doctype.xml", 2, [("message", None, "doctype", "error", 0, 0)]),
+        ("too-many-attributes.xml", 2, [("message", None, "too-many-attributes", "error", 0, 0)]),
+        ("not-well-formed.xml", 2, [("message", None, "not-well-formed", "error", 3, 90)]),
+        ("encoding.xml", 2, [("message", None, "encoding", "error", 1, 52)]),
+        ("not-in-encoding.xml", 2, [("message", None, "encoding", "error", 2, 48)]),
+        ("no-culture.xml", 1, [("message", None, "culture-misnamed", "error", 2, 11),
+                               ("message", None, "no-culture", "error", 0, 0)]),
+        ("culture-misnamed.xml", 1, [("message", None, "culture-misnamed", "error", 4, 3)]),
+        ("culture-pasted.xml", 1, [("message", 2, "culture-pasted", "warning", 5, 3)]),
+        ("declared-encoding-mismatch.xml", 1,
+         [("message", None, "declared-encoding-mismatch", "warning", 4, 41)]),
+        ("text-markup.xml", 1, [("message", 2, "text-markup", "warning", 4, 82)]),
+        ("text-escape.xml", 1, [("message", 2, "text-escape", "warning", 4, 82)]),
+        ("code-page-lacks.xml", 1, [("message", 2, "code-page-lacks", "warning", 4, 82)]),
+        ("lcid-decimal.xml", 1, [("message", 2, "lcid-unassigned", "error", 4, 3)]),
+        ("lcid-zero-digits.xml", 1, [("message", 2, "lcid-zero-digits", "warning", 4, 3)]),
+        ("lcid-prefix.xml", 0, [("message", 2, "lcid-prefix", "note", 4, 3)]),
+        ("lcid-long.xml", 1, [("message", 2, "lcid-long", "warning", 4, 3)]),
+        ("lcid-absent.xml", 1, [("message", 2, "lcid-absent", "error", 4, 3)]),
+        ("lcid-duplicate.xml", 1, [("message", 3, "lcid-duplicate", "error", 5, 3)]),
+        ("neutral-not-read.xml", 1, [("message", 1, "neutral-not-read", "error", 3, 3)]),
+        ("neutral-overridden.xml", 1, [("message", 1, "neutral-overridden", "warning", 3, 3)]),
+        ("key-absent.xml", 1, [("message", 2, "key-absent", "error", 4, 3)]),
+        ("key-empty.xml", 1, [("message", 1, "key-empty", "error", 3, 134)]),
+        ("carried-key-absent.xml", 0, [("message", 1, "carried-key-absent", "note", 3, 3)]),
+        ("key-repeated.xml", 1, [("message", 1, "key-repeated", "warning", 3, 225)]),
+        ("not-a-key.xml", 1, [("message", 1, "not-a-key", "warning", 3, 225)]),
+        ("createlib-no-code.xml", 1, [("message", 1, "createlib-no-code", "warning", 3, 184)]),
+        ("createlib-conversion.xml", 1, [("message", 1, "createlib-conversion", "warning", 3, 184)]),
+        ("createlib-percent.xml", 1, [("message", 1, "createlib-percent", "warning", 3, 184)]),
     ]
 
-    def test_each_fixture_gives_its_finding_and_status(self):
+    def test_each_fixture_gives_its_finding_where_and_how_severe(self):
         for name, status, expected in self.ROWS:
             with self.subTest(fixture=name):
                 got_status, report = run_json(fixture(name), fixture("clean.xml"))
                 self.assertEqual(got_status, status)
-                self.assertEqual(findings(report), expected)
-                # The same finding on the line of the human report.
+                self.assertEqual(report["schemaVersion"], 2)
+                self.assertEqual(located(report), expected)
+                self.assertEqual({f["path"] for f in report["findings"]} - {fixture(name)}, set())
+                # The same findings in compiler form, the path as given.
                 human_status, human, _ = run(fixture(name), fixture("clean.xml"))
                 self.assertEqual(human_status, status)
-                for _, _, code in expected:
-                    self.assertIn(code, human)
+                for _, _, code, severity, line, column in expected:
+                    place = fixture(name) + (":%d:%d" % (line, column) if line else "")
+                    self.assertIn("%s: %s: " % (place, severity), human)
+                    self.assertIn("[%s]\n" % code, human)
 
     def test_a_file_that_is_not_read_says_where_and_why(self):
         _, report = run_json(fixture("not-well-formed.xml"))
