@@ -111,7 +111,8 @@ fi
 # The localized runs need their locales to exist: the tests all of theirs, a
 # run of the program only the one the environment names.
 if [[ $profile == full ]]; then
-  wanted_locales=(en_US.UTF-8 ja_JP.UTF-8 de_DE.UTF-8 fr_FR.UTF-8)
+  # de_AT: a user whose locale has no culture of its own, previewed by name.
+  wanted_locales=(en_US.UTF-8 ja_JP.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 de_AT.UTF-8)
 else
   wanted_locales=()
   asked=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
