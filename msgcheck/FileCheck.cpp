@@ -101,7 +101,9 @@ void CheckCulture(const platform::XmlNode& culture, long index, FileCheck* file)
       const std::size_t parent = file->layout.tags[up].parent;
       if (file->layout.tags[parent].name == tagName) {
         long outer = 0;
-        for (std::size_t i = 0; i < parent; ++i) outer += file->layout.tags[i].name == tagName;
+        for (std::size_t i = 0; i < parent; ++i) {
+          if (file->layout.tags[i].name == tagName) ++outer;
+        }
         check.enclosingCulture = outer;
         check.enclosingKey = file->layout.tags[up].name;
         break;

@@ -1,5 +1,7 @@
 #include "msgcheck/Findings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "messages/CodeFormat.h"

@@ -36,13 +36,10 @@ std::string HelpText() {
                      "\n"
                      "findings (severity, code):\n";
   for (const FindingKind& kind : FindingKinds()) {
-    std::string severity = SeverityName(kind.severity);
-    help += "  " + severity + std::string(9 - severity.size(), ' ') + kind.code +
-            std::string(kind.code[0] != '\0' && std::string(kind.code).size() < 27
-                            ? 27 - std::string(kind.code).size()
-                            : 1,
-                        ' ') +
-            kind.summary + "\n";
+    const std::string severity = SeverityName(kind.severity);
+    const std::string code = kind.code;
+    help += "  " + severity + std::string(9 - severity.size(), ' ') + code +
+            std::string(code.size() < 28 ? 28 - code.size() : 1, ' ') + kind.summary + "\n";
   }
   return help;
 }

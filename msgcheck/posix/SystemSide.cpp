@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -143,7 +144,7 @@ std::u16string LackedInAnsiCodePage(std::uint32_t lcid, const std::u16string& te
   if (*codePage == 0) return lacked;
   const std::string name = "CP" + std::to_string(*codePage);
   iconv_t convert = iconv_open(name.c_str(), "UTF-16LE");
-  if (convert == reinterpret_cast<iconv_t>(-1)) return lacked;
+  if (convert == reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1))) return lacked;
   for (char16_t c : text) {
     if (c < 0x80 || lacked.find(c) != std::u16string::npos) continue;
     // A surrogate half alone is no character of any code page.
