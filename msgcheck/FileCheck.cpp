@@ -53,15 +53,15 @@ void CheckMessages(const platform::XmlNode& culture, const FileLayout& layout, s
     seen.text = node->TextContent();
     seen.origin = message.origin;
     if (seen.element) {
-      const std::size_t at = tag < layout.tags.size() ? NthChildTag(layout, tag, elements)
-                                                        : layout.tags.size();
+      const std::size_t at =
+          tag < layout.tags.size() ? NthChildTag(layout, tag, elements) : layout.tags.size();
       if (at < layout.tags.size()) seen.position = layout.tags[at].position;
       ++elements;
     }
     if (IsBuiltInKey(message.key)) {
-      check->keys[message.key] =
-          message.origin == CMsgCatalogReport::Origin::kBuiltInForEmpty ? KeyUse::kEmpty
-                                                                         : KeyUse::kText;
+      check->keys[message.key] = message.origin == CMsgCatalogReport::Origin::kBuiltInForEmpty
+                                     ? KeyUse::kEmpty
+                                     : KeyUse::kText;
       if (++timesGiven[message.key] == 2) check->repeatedKeys.push_back(message.key);
       if (message.key == "ErrVSTCreateLib") {
         check->createLibText =
@@ -153,7 +153,8 @@ FileCheck CheckFile(const std::string& role, const std::string& path) {
     if (culture) CheckCulture(*culture, i, &file);
   }
   for (const StartTag& tag : file.layout.tags) {
-    if (LooksLikeCulture(tag.name)) file.nearCultures.push_back(NearCulture{tag.name, tag.position});
+    if (LooksLikeCulture(tag.name))
+      file.nearCultures.push_back(NearCulture{tag.name, tag.position});
   }
   return file;
 }

@@ -19,7 +19,7 @@ namespace msgcheck {
 enum class KeyUse { kText, kEmpty, kAbsent };
 
 struct MessageCheck {
-  std::string key;  // UTF-8
+  std::string key;      // UTF-8
   bool element = true;  // false for a comment or text node among the messages
   std::u16string text;  // as the reader gives it
   CMsgCatalogReport::Origin origin = CMsgCatalogReport::Origin::kCulture;
@@ -27,19 +27,19 @@ struct MessageCheck {
 };
 
 struct CultureCheck {
-  long index = 0;                          // among the file's cultures, from 0
-  Position position;                       // of its start tag
-  std::string lcidText;                    // as written, UTF-8; empty when absent
-  std::uint32_t lcid = 0;                  // as ParseLCID reads it
-  std::string zeroDigits;                  // characters ParseLCID reads as a 0 digit
-  bool hasNeutral = false;                 // a Neutral attribute at all
-  std::string neutralText;                 // as written, UTF-8
-  bool neutral = false;                    // marked as the program reads the mark
-  std::vector<MessageCheck> messages;      // in order
-  std::map<std::string, KeyUse> keys;      // each built-in key, as the last message with it leaves it
-  std::vector<std::string> repeatedKeys;   // keys given more than once
-  std::string createLibText;  // the culture's own ErrVSTCreateLib text (narrow), if any
-  long enclosingCulture = -1;  // the culture whose message holds this one, pasted
+  long index = 0;                      // among the file's cultures, from 0
+  Position position;                   // of its start tag
+  std::string lcidText;                // as written, UTF-8; empty when absent
+  std::uint32_t lcid = 0;              // as ParseLCID reads it
+  std::string zeroDigits;              // characters ParseLCID reads as a 0 digit
+  bool hasNeutral = false;             // a Neutral attribute at all
+  std::string neutralText;             // as written, UTF-8
+  bool neutral = false;                // marked as the program reads the mark
+  std::vector<MessageCheck> messages;  // in order
+  std::map<std::string, KeyUse> keys;  // each built-in key, as the last message with it leaves it
+  std::vector<std::string> repeatedKeys;  // keys given more than once
+  std::string createLibText;              // the culture's own ErrVSTCreateLib text (narrow), if any
+  long enclosingCulture = -1;             // the culture whose message holds this one, pasted
   std::string enclosingKey;
 };
 

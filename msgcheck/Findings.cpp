@@ -30,15 +30,18 @@ const std::vector<FindingKind> kKinds = {
      "an element named like Culture in another letter case or with a prefix is no culture"},
     {"lcid-absent", Severity::kError, "a culture without LCID, which no user has"},
     {"lcid-unassigned", Severity::kError, "the LCID reads as one no Windows locale has"},
-    {"lcid-duplicate", Severity::kError, "an earlier culture has the same LCID: this one is never chosen"},
+    {"lcid-duplicate", Severity::kError,
+     "an earlier culture has the same LCID: this one is never chosen"},
     {"neutral-not-read", Severity::kError, "a Neutral value other than \"true\" marks nothing"},
-    {"key-absent", Severity::kError, "a culture lacks a key a box shows: the built-in text is shown"},
+    {"key-absent", Severity::kError,
+     "a culture lacks a key a box shows: the built-in text is shown"},
     {"key-empty", Severity::kError, "a key a box shows is empty: the built-in text is shown"},
     {"user-no-culture", Severity::kError, "the user gets the neutral culture, not their own"},
     {"user-built-in", Severity::kError, "the user gets no culture: every text is built in"},
     {"lcid-zero-digits", Severity::kWarning, "characters of the LCID read as a 0 digit"},
     {"lcid-long", Severity::kWarning, "an LCID of more than eight digits keeps its last eight"},
-    {"neutral-overridden", Severity::kWarning, "a later culture is marked Neutral and stands in instead"},
+    {"neutral-overridden", Severity::kWarning,
+     "a later culture is marked Neutral and stands in instead"},
     {"key-repeated", Severity::kWarning, "a key is given twice: the last one is shown"},
     {"not-a-key", Severity::kWarning, "an element that is none of the keys: no box shows it"},
     {"culture-pasted", Severity::kWarning,
@@ -49,8 +52,10 @@ const std::vector<FindingKind> kKinds = {
     {"text-escape", Severity::kWarning, "an escape such as \\n in a text is shown as written"},
     {"code-page-lacks", Severity::kWarning,
      "characters the culture's Windows ANSI code page lacks: each shows as \"?\" on Windows"},
-    {"createlib-no-code", Severity::kWarning, "ErrVSTCreateLib has no %s: the error code is not shown"},
-    {"createlib-conversion", Severity::kWarning, "ErrVSTCreateLib takes the code through another conversion"},
+    {"createlib-no-code", Severity::kWarning,
+     "ErrVSTCreateLib has no %s: the error code is not shown"},
+    {"createlib-conversion", Severity::kWarning,
+     "ErrVSTCreateLib takes the code through another conversion"},
     {"createlib-percent", Severity::kWarning, "ErrVSTCreateLib shows a '%' as written"},
     {"lcid-prefix", Severity::kNote, "an LCID written with 0x, which reads as meant"},
     {"carried-key-absent", Severity::kNote,
@@ -84,13 +89,15 @@ std::string DecimalHint(const std::string& text, std::uint32_t lcid) {
 
 // "0x" and hexadecimal digits: the x reads as a leading 0 digit.
 bool IsHexPrefixed(const std::string& text) {
-  return text.size() > 2 && text.size() <= 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+  return text.size() > 2 && text.size() <= 10 && text[0] == '0' &&
+         (text[1] == 'x' || text[1] == 'X') &&
          text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
 }
 
 bool IsSingleByteEncoding(const std::string& declared) {
   std::string name;
-  for (char c : declared) name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (char c : declared)
+    name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   return name.compare(0, 8, "iso-8859") == 0 || name.compare(0, 7, "latin-1") == 0 ||
          name == "latin1" || name.compare(0, 7, "windows") == 0 || name.compare(0, 2, "cp") == 0 ||
          name == "us-ascii" || name == "ascii";
@@ -118,9 +125,11 @@ class CultureFindings {
                   ": the catalog carries it but no box shows it, the buttons come from the style");
         }
       } else if (use == KeyUse::kAbsent) {
-        Add(culture, culture.position, "key-absent", "lacks " + key + ": the built-in text is shown");
+        Add(culture, culture.position, "key-absent",
+            "lacks " + key + ": the built-in text is shown");
       } else if (use == KeyUse::kEmpty) {
-        Add(culture, PositionOf(culture, key), "key-empty", key + " is empty: the built-in text is shown");
+        Add(culture, PositionOf(culture, key), "key-empty",
+            key + " is empty: the built-in text is shown");
       }
     }
     for (const std::string& key : culture.repeatedKeys) {
@@ -133,8 +142,7 @@ class CultureFindings {
       if (!builtIn) {
         Add(culture, message.position, "not-a-key",
             "<" + message.key + "> is none of the keys: no box shows it");
-      } else if (IsShownKey(message.key) &&
-                 message.origin == CMsgCatalogReport::Origin::kCulture) {
+      } else if (IsShownKey(message.key) && message.origin == CMsgCatalogReport::Origin::kCulture) {
         CheckText(culture, message);
       }
     }
@@ -144,8 +152,8 @@ class CultureFindings {
  private:
   void Add(const CultureCheck& culture, Position position, const std::string& code,
            const std::string& text) {
-    m_out->push_back(Finding{m_file.path, position, SeverityOf(code), code, text, m_file.role,
-                             culture.index});
+    m_out->push_back(
+        Finding{m_file.path, position, SeverityOf(code), code, text, m_file.role, culture.index});
   }
 
   static Position PositionOf(const CultureCheck& culture, const std::string& key) {
@@ -235,10 +243,12 @@ class CultureFindings {
     const std::u16string& text = message.text;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
       const char16_t next = text[i + 1];
-      if (text[i] == u'<' && (next == u'/' || (next < 0x80 && std::isalpha(static_cast<int>(next))))) {
+      if (text[i] == u'<' &&
+          (next == u'/' || (next < 0x80 && std::isalpha(static_cast<int>(next))))) {
         Add(culture, message.position, "text-markup",
             message.key + " holds markup, which a box shows as written: \"" +
-                Utf8FromUtf16(text.substr(i, std::min<std::size_t>(text.find(u'>', i) - i + 1, 24))) +
+                Utf8FromUtf16(
+                    text.substr(i, std::min<std::size_t>(text.find(u'>', i) - i + 1, 24))) +
                 "\"");
         break;
       }
@@ -268,7 +278,8 @@ class CultureFindings {
     CodeFormatUse use;
     FormatWithOneString(culture.createLibText, "-5", &use);
     if (use.conversion.empty()) {
-      Add(culture, at, "createlib-no-code", "ErrVSTCreateLib has no %s: the error code is not shown");
+      Add(culture, at, "createlib-no-code",
+          "ErrVSTCreateLib has no %s: the error code is not shown");
     } else if (use.conversion != "%s") {
       Add(culture, at, "createlib-conversion",
           "ErrVSTCreateLib takes the code through \"" + use.conversion + "\": it is padded or cut");
@@ -287,18 +298,19 @@ class CultureFindings {
 void LayoutFindings(const FileCheck& file, std::vector<Finding>* findings) {
   const FileLayout& layout = file.layout;
   if (layout.nonAscii && layout.validUtf8 && IsSingleByteEncoding(layout.declaredEncoding)) {
-    findings->push_back(Finding{
-        file.path, layout.firstNonAscii, Severity::kWarning, "declared-encoding-mismatch",
-        "the file declares " + layout.declaredEncoding +
-            " but its bytes are UTF-8: each accented letter shows as two or three others",
-        file.role, -1});
+    findings->push_back(
+        Finding{file.path, layout.firstNonAscii, Severity::kWarning, "declared-encoding-mismatch",
+                "the file declares " + layout.declaredEncoding +
+                    " but its bytes are UTF-8: each accented letter shows as two or three others",
+                file.role, -1});
   }
   for (const NearCulture& near : file.nearCultures) {
-    findings->push_back(Finding{
-        file.path, near.position, Severity::kError, "culture-misnamed",
-        "<" + near.name + "> is no culture: only elements named exactly Culture are, so its users "
-        "get another culture",
-        file.role, -1});
+    findings->push_back(
+        Finding{file.path, near.position, Severity::kError, "culture-misnamed",
+                "<" + near.name +
+                    "> is no culture: only elements named exactly Culture are, so its users "
+                    "get another culture",
+                file.role, -1});
   }
 }
 
@@ -376,20 +388,20 @@ std::vector<Finding> FileFindings(const FileCheck& file, bool neutralExpected) {
   if (file.path.empty() && !message && !neutralExpected) return findings;
   if (!file.read) {
     const std::string code = file.path.empty() ? "not-named" : ReasonCode(file.error);
-    findings.push_back(Finding{
-        file.path, Position{file.error.line, file.error.column}, SeverityOf(code), code,
-        ReasonText(file) + (message ? ": the neutral message file is read instead"
-                                    : ": where boxes need it, they show built-in texts"),
-        file.role, -1});
+    findings.push_back(
+        Finding{file.path, Position{file.error.line, file.error.column}, SeverityOf(code), code,
+                ReasonText(file) + (message ? ": the neutral message file is read instead"
+                                            : ": where boxes need it, they show built-in texts"),
+                file.role, -1});
     return findings;
   }
   LayoutFindings(file, &findings);
   if (file.cultures.empty()) {
-    findings.push_back(Finding{
-        file.path, Position{}, Severity::kError, "no-culture",
-        message ? "no Culture element: boxes use the first culture of the neutral file"
-                : "no Culture element: where boxes need it, they show built-in texts",
-        file.role, -1});
+    findings.push_back(
+        Finding{file.path, Position{}, Severity::kError, "no-culture",
+                message ? "no Culture element: boxes use the first culture of the neutral file"
+                        : "no Culture element: where boxes need it, they show built-in texts",
+                file.role, -1});
   }
   CultureFindings cultures(file, &findings);
   for (std::size_t i = 0; i < file.cultures.size(); ++i) cultures.Check(i);
@@ -403,10 +415,9 @@ std::vector<Finding> BoxFindings(const BoxCheck& box) {
     findings.push_back(Finding{std::string(), Position{}, Severity::kError, "user-built-in",
                                user + " gets no culture: every text is built in", "user", -1});
   } else if (box.choice != CMsgCatalogReport::Choice::kUserLCID) {
-    findings.push_back(Finding{std::string(), Position{}, Severity::kError, "user-no-culture",
-                               "no culture has " + HexLcid(box.lcid) + ": " + user +
-                                   " gets the neutral one",
-                               "user", -1});
+    findings.push_back(Finding{
+        std::string(), Position{}, Severity::kError, "user-no-culture",
+        "no culture has " + HexLcid(box.lcid) + ": " + user + " gets the neutral one", "user", -1});
   }
   return findings;
 }

@@ -45,8 +45,8 @@ bool IsNameEnd(char c) {
 
 FileLayout ScanLayout(const std::string& bytes) {
   FileLayout layout;
-  if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0' ||
-                            static_cast<unsigned char>(bytes[0]) >= 0xFE)) {
+  if (bytes.size() >= 2 &&
+      (bytes[0] == '\0' || bytes[1] == '\0' || static_cast<unsigned char>(bytes[0]) >= 0xFE)) {
     return layout;  // UTF-16: its places are not counted here
   }
   layout.scanned = true;
@@ -68,7 +68,8 @@ FileLayout ScanLayout(const std::string& bytes) {
   };
   auto skipTo = [&](const char* end) {
     const std::size_t found = bytes.find(end, p);
-    const std::size_t stop = found == std::string::npos ? bytes.size() : found + std::string(end).size();
+    const std::size_t stop =
+        found == std::string::npos ? bytes.size() : found + std::string(end).size();
     while (p < stop) advance(1);
   };
   while (p < bytes.size()) {

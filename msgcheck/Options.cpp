@@ -101,7 +101,8 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options* opt
     } else if (argument == "--") {
       onlyFiles = true;
     } else if (argument == "--json" || argument == "--sarif") {
-      const Options::Form form = argument == "--json" ? Options::Form::kJson : Options::Form::kSarif;
+      const Options::Form form =
+          argument == "--json" ? Options::Form::kJson : Options::Form::kSarif;
       if (options->form != Options::Form::kHuman && options->form != form)
         return "--json and --sarif choose one form together";
       options->form = form;

@@ -113,8 +113,8 @@ std::string CompilerLine(const Finding& finding) {
     place += ":" + std::to_string(finding.position.line) + ":" +
              std::to_string(std::max(1L, finding.position.column));
   }
-  return place + ": " + SeverityName(finding.severity) + ": " + finding.text + " [" +
-         finding.code + "]\n";
+  return place + ": " + SeverityName(finding.severity) + ": " + finding.text + " [" + finding.code +
+         "]\n";
 }
 
 void HumanFile(const FileCheck& file, std::string* out) {
@@ -279,8 +279,8 @@ void JsonUsers(const Report& report, std::string* out) {
   *out += ",\"users\":[";
   for (std::size_t i = 0; i < report.users.size(); ++i) {
     const CultureUsers& users = report.users[i];
-    *out += std::string(i > 0 ? "," : "") + "{\"file\":" +
-            (users.culture < 0 ? std::string("null") : JsonString(users.path)) +
+    *out += std::string(i > 0 ? "," : "") +
+            "{\"file\":" + (users.culture < 0 ? std::string("null") : JsonString(users.path)) +
             ",\"culture\":" +
             (users.culture < 0 ? std::string("null") : std::to_string(users.culture + 1)) +
             ",\"choice\":" +

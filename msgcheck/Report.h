@@ -14,7 +14,7 @@ namespace msgcheck {
 
 // Which culture the users of each known locale get.
 struct CultureUsers {
-  std::string path;  // the file of the culture; empty for the built-in texts
+  std::string path;   // the file of the culture; empty for the built-in texts
   long culture = -1;  // from 0; -1 for the built-in texts
   CMsgCatalogReport::Choice choice = CMsgCatalogReport::Choice::kUserLCID;
   std::vector<std::string> locales;

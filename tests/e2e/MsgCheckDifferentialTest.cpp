@@ -138,8 +138,8 @@ std::string WithShippedFiles(const Sandbox& box) {
   const std::string examples = std::string(TELLAN_EXAMPLES_DIR) + "/messages";
   box.WriteFile("product/msg/M.xml", e2e::ReadFile(examples + "/messages.xml"));
   box.WriteFile("product/msg/N.xml", e2e::ReadFile(examples + "/messages-neutral.xml"));
-  return box.WriteFile(
-      "settings.reg", expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
+  return box.WriteFile("settings.reg",
+                       expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
 }
 
 const char* const kLocales[] = {"de_DE.UTF-8", "ja_JP.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8",
@@ -195,14 +195,15 @@ TEST(MsgCheckDifferential, AnEmptyEnvironmentWithLcidShowsWhatTellanShowsTheUser
     char lcid[16];
     (void)std::snprintf(lcid, sizeof lcid, "%04X", static_cast<unsigned>(culture.lcid));
     CheckerRun checked = RunChecker(
-        box, {"--json", "--lcid", lcid, box.Path("product/msg/M.xml"), box.Path("product/msg/N.xml")},
+        box,
+        {"--json", "--lcid", lcid, box.Path("product/msg/M.xml"), box.Path("product/msg/N.xml")},
         "", "");
     EXPECT_EQ(checked.status, 0) << checked.out;
     ExpectSameBoxesAs(checked, ShownByTellan(box, store, culture.locale));
-    EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTNoSupportFile")
-                  .compare(0, std::string(culture.noSupportFileStart).size(),
-                           culture.noSupportFileStart),
-              0)
+    EXPECT_EQ(
+        expected::JsonText(checked.out, "box", "ErrVSTNoSupportFile")
+            .compare(0, std::string(culture.noSupportFileStart).size(), culture.noSupportFileStart),
+        0)
         << checked.out;
   }
 }

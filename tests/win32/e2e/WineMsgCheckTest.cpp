@@ -139,7 +139,8 @@ TEST(WineMsgCheck, AnotherUsersPreviewIsInTheirCodePage) {
   ConsoleRun checked = RunChecker(" --json --lcid 0411 \"" + fixtures + "\\key-absent.xml\" \"" +
                                   fixtures + "\\clean.xml\"");
   EXPECT_EQ(checked.exitCode, 1u) << checked.out;
-  EXPECT_EQ(expected::JsonText(checked.out, "box", "MsgBoxTitle"), "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E")
+  EXPECT_EQ(expected::JsonText(checked.out, "box", "MsgBoxTitle"),
+            "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E")
       << checked.out;
 }
 
