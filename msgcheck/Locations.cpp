@@ -50,10 +50,12 @@ FileLayout ScanLayout(const std::string& bytes) {
     return layout;  // UTF-16: its places are not counted here
   }
   layout.scanned = true;
-  layout.declaredEncoding = DeclaredEncoding(bytes);
+  // A UTF-8 byte-order mark takes no column.
+  const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  layout.declaredEncoding = DeclaredEncoding(bytes.substr(start));
   std::vector<std::size_t> open;
   Position here{1, 1};
-  std::size_t p = 0;
+  std::size_t p = start;
   // Moves past n bytes of one character or of plain ASCII text.
   auto advance = [&](std::size_t n) {
     for (std::size_t i = 0; i < n && p < bytes.size(); ++i, ++p) {

@@ -140,7 +140,7 @@ class FixtureTable(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             logs = []
             for name, status, expected in self.ROWS:
-                got_status, out, _ = run("--sarif", "--lcid", "0411", fixture(name), fixture("clean.xml"))
+                got_status, out, _ = run("--sarif", "--lcid", "0409", fixture(name), fixture("clean.xml"))
                 self.assertEqual(got_status, status, name)
                 log = json.loads(out)
                 results = log["runs"][0]["results"]
