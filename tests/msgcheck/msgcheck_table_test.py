@@ -53,7 +53,7 @@ class FixtureTable(unittest.TestCase):
         ("doctype.xml", 2, [("message", None, "doctype", "error", 0, 0)]),
         ("too-many-attributes.xml", 2, [("message", None, "too-many-attributes", "error", 0, 0)]),
         ("not-well-formed.xml", 2, [("message", None, "not-well-formed", "error", 3, 90)]),
-        ("encoding.xml", 2, [("message", None, "encoding", "error", 1, 52)]),
+        ("encoding.xml", 2, [("message", None, "encoding", "error", 1, 50)]),
         ("not-in-encoding.xml", 2, [("message", None, "encoding", "error", 2, 48)]),
         ("no-culture.xml", 1, [("message", None, "culture-misnamed", "error", 2, 11),
                                ("message", None, "no-culture", "error", 0, 0)]),
