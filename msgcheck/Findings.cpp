@@ -304,10 +304,10 @@ void LayoutFindings(const FileCheck& file, std::vector<Finding>* findings) {
                     " but its bytes are UTF-8: each accented letter shows as two or three others",
                 file.role, -1});
   }
-  for (const NearCulture& near : file.nearCultures) {
+  for (const NearCulture& misnamed : file.nearCultures) {
     findings->push_back(
-        Finding{file.path, near.position, Severity::kError, "culture-misnamed",
-                "<" + near.name +
+        Finding{file.path, misnamed.position, Severity::kError, "culture-misnamed",
+                "<" + misnamed.name +
                     "> is no culture: only elements named exactly Culture are, so its users "
                     "get another culture",
                 file.role, -1});
