@@ -38,8 +38,13 @@ std::string HelpText() {
   for (const FindingKind& kind : FindingKinds()) {
     const std::string severity = SeverityName(kind.severity);
     const std::string code = kind.code;
-    help += "  " + severity + std::string(9 - severity.size(), ' ') + code +
-            std::string(code.size() < 28 ? 28 - code.size() : 1, ' ') + kind.summary + "\n";
+    help += "  ";
+    help += severity;
+    help.append(9 - severity.size(), ' ');
+    help += code;
+    help.append(code.size() < 28 ? 28 - code.size() : 1, ' ');
+    help += kind.summary;
+    help += '\n';
   }
   return help;
 }

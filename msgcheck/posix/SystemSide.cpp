@@ -190,6 +190,8 @@ std::u16string LackedInAnsiCodePage(std::uint32_t lcid, const std::u16string& te
   if (*codePage == 0) return lacked;
   const std::string name = "CP" + std::to_string(*codePage);
   iconv_t convert = iconv_open(name.c_str(), "UTF-16LE");
+  // iconv_open's failure value is (iconv_t)-1 by its definition.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (convert == reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1))) return lacked;
   for (char16_t c : text) {
     if (c < 0x80 || lacked.find(c) != std::u16string::npos) continue;
