@@ -1,5 +1,7 @@
 #include "messages/BuiltInMessages.h"
 
+#include <cstring>
+
 #include "res/resource.h"
 
 const BuiltInMessage g_builtInMessages[] = {
@@ -10,3 +12,7 @@ const BuiltInMessage g_builtInMessages[] = {
     {"ErrVSTCreateLib", IDS_MSG_CREATE_LIB},
     {nullptr, -1},
 };
+
+bool IsShownMessageKey(const char* key) {
+  return key != nullptr && std::strcmp(key, "MsgBoxOK") != 0;
+}

@@ -16,4 +16,8 @@ void ForEachBuiltInMessage(Visit visit) {
   for (const BuiltInMessage* row = g_builtInMessages; row->key != nullptr; ++row) visit(*row);
 }
 
+// Whether a box shows the key's text. MsgBoxOK is carried in the catalog,
+// but a box's buttons come from its style.
+bool IsShownMessageKey(const char* key);
+
 #endif

@@ -12,7 +12,6 @@
 
 namespace platform {
 class XmlDocument;
-class XmlNode;
 class XmlNodeList;
 }  // namespace platform
 class CMsgCatalogReport;
@@ -33,16 +32,6 @@ class CMsgCatalog {
   // file (TRUE) into the path slot; empty when it cannot be composed.
   LPCSTR GetMessageFilePath(BOOL bNeutral);
   static std::uint32_t ParseLCID(const CString& strLCID);
-
-  // Also read by the checker of message files, so that it reads a file's
-  // cultures as the catalog does.
-  static constexpr char16_t kCultureTag[] = u"Culture";
-  static std::u16string GetAttributeText(const platform::XmlNode& node, LPCSTR pszName);
-  // Whether a Neutral attribute's text marks its culture.
-  static BOOL IsNeutralMark(const CString& strNeutral);
-  // Load's last steps: the messages of the chosen culture, then the
-  // built-in text of every key they left without an entry.
-  void CopyMessages(const platform::XmlNodeList& messages);
   // Told of the decisions of the next Load; null for none.
   void SetReport(CMsgCatalogReport* pReport) { m_pReport = pReport; }
 
@@ -59,10 +48,12 @@ class CMsgCatalog {
   using DocumentPtr = std::unique_ptr<platform::XmlDocument>;
   using NodeListPtr = std::unique_ptr<platform::XmlNodeList>;
 
+  class SettingsInputs;
+  class MapTarget;
+
   DocumentPtr LoadDocument(LPCSTR pszPath);
   NodeListPtr SelectCulture(platform::XmlDocument& document);
   NodeListPtr GetNeutralFileCulture();
-  void FillWhollyFromBuiltIn();
 
   std::unordered_map<CString, CString> m_map;
   CMsgCatalogReport* m_pReport = nullptr;

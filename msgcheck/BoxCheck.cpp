@@ -1,11 +1,37 @@
 #include "msgcheck/BoxCheck.h"
 
-#include "messages/MsgCatalog.h"
+#include "messages/MessageFileReading.h"
 #include "msgcheck/FileCheck.h"
-#include "platform/Services.h"
 
 namespace msgcheck {
 namespace {
+
+class GivenInputs : public messagefile::Inputs {
+ public:
+  GivenInputs(const std::string& neutralPath, std::uint32_t lcid)
+      : m_neutralPath(neutralPath), m_lcid(lcid) {}
+  LPCSTR NeutralFilePath() override { return m_neutralPath.c_str(); }
+  std::uint32_t UserLCID() override { return m_lcid; }
+
+ private:
+  std::string m_neutralPath;
+  std::uint32_t m_lcid;
+};
+
+class Texts : public messagefile::TextTarget {
+ public:
+  void SetText(LPCSTR pszKey, LPCSTR pszText) override { m_texts[pszKey] = pszText; }
+  BOOL Lookup(LPCSTR pszKey, CString& strText) const override {
+    auto it = m_texts.find(pszKey);
+    if (it == m_texts.end()) return FALSE;
+    strText = it->second;
+    return TRUE;
+  }
+  const std::map<std::string, std::string>& All() const { return m_texts; }
+
+ private:
+  std::map<std::string, std::string> m_texts;
+};
 
 class Decisions : public CMsgCatalogReport {
  public:
@@ -36,14 +62,18 @@ class Decisions : public CMsgCatalogReport {
 
 }  // namespace
 
-BoxCheck CheckBox(const char* messagePath) {
+BoxCheck CheckBox(const std::string& messagePath, const std::string& neutralPath,
+                  std::uint32_t lcid) {
   BoxCheck box;
-  box.lcid = platform::GetServices().locale->GetUserDefaultLCID();
+  box.lcid = lcid;
   Decisions decisions(&box);
-  CMsgCatalog catalog;
-  catalog.SetReport(&decisions);
-  catalog.Load(messagePath);
-  for (const std::string& key : BuiltInKeys()) box.texts[key] = catalog.GetText(key.c_str());
+  GivenInputs inputs(neutralPath, lcid);
+  Texts texts;
+  messagefile::Load(texts, messagePath.c_str(), inputs, &decisions);
+  for (const std::string& key : BuiltInKeys()) {
+    auto it = texts.All().find(key);
+    box.texts[key] = it != texts.All().end() ? it->second : std::string();
+  }
   return box;
 }
 

@@ -1,5 +1,5 @@
-// What a box shows a user: a message catalog loaded as every box loads one,
-// with a report of its decisions.
+// What a box shows a user: the catalog's own load, given the files and the
+// user's identifier, with a report of its decisions.
 #ifndef TELLAN_MSGCHECK_BOXCHECK_H
 #define TELLAN_MSGCHECK_BOXCHECK_H
 
@@ -24,13 +24,14 @@ struct BoxCheck {
   CMsgCatalogReport::Choice choice = CMsgCatalogReport::Choice::kUserLCID;
   long cultureIndex = 0;
   std::string culturePath;                                   // the file of the chosen culture
-  std::map<std::string, CMsgCatalogReport::Origin> origins;  // the five keys
-  std::map<std::string, std::string> texts;  // the five keys, narrow as the box has them
+  std::map<std::string, CMsgCatalogReport::Origin> origins;  // the built-in keys
+  std::map<std::string, std::string> texts;  // the built-in keys, narrow as the box has them
 };
 
-// The catalog of a box, loaded from messagePath (null: the file the settings
-// name), for the user whose identifier the locale service gives.
-BoxCheck CheckBox(const char* messagePath);
+// The catalog of a box for a user of lcid, loaded from messagePath with
+// neutralPath as the neutral message file.
+BoxCheck CheckBox(const std::string& messagePath, const std::string& neutralPath,
+                  std::uint32_t lcid);
 
 }  // namespace msgcheck
 

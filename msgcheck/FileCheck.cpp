@@ -1,33 +1,17 @@
 #include "msgcheck/FileCheck.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "messages/BuiltInMessages.h"
-#include "messages/MsgCatalog.h"
-#include "messages/MsgCatalogReport.h"
+#include "messages/MessageFileReading.h"
 #include "msgcheck/SystemSide.h"
 #include "msgcheck/Text.h"
+#include "platform/AsciiCase.h"
 
 namespace msgcheck {
 namespace {
-
-// A culture whose child nodes the reader does not deliver has no messages,
-// as for the catalog.
-class NoMessages : public platform::XmlNodeList {
- public:
-  long Length() const override { return 0; }
-  std::unique_ptr<platform::XmlNode> Item(long) const override { return nullptr; }
-};
-
-// The texts a culture's messages set in a catalog, in order.
-class TextsSet : public CMsgCatalogReport {
- public:
-  void FileRead(LPCSTR, BOOL, const platform::XmlLoadError&) override {}
-  void CultureChosen(Choice, long) override {}
-  void TextSet(LPCSTR pszKey, Origin origin) override { sets.emplace_back(pszKey, origin); }
-
-  std::vector<std::pair<std::string, Origin>> sets;
-};
 
 bool IsBuiltInKey(const std::string& key) {
   bool found = false;
@@ -35,32 +19,104 @@ bool IsBuiltInKey(const std::string& key) {
   return found;
 }
 
-void CheckMessages(const platform::XmlNode& culture, CultureCheck* check) {
-  std::unique_ptr<platform::XmlNodeList> messages = culture.ChildNodes();
-  NoMessages none;
-  CMsgCatalog catalog;
-  TextsSet texts;
-  catalog.SetReport(&texts);
-  catalog.CopyMessages(messages ? *messages : static_cast<const platform::XmlNodeList&>(none));
+std::string Folded(const std::string& text) {
+  std::string folded;
+  for (char c : text) folded.push_back(platform::AsciiLower(c));
+  return folded;
+}
 
+// Names a translator may have meant as a culture: any letter case, any
+// namespace prefix.
+bool LooksLikeCulture(const std::string& name) {
+  const std::string culture = Utf8FromUtf16(messagefile::kCultureTag);
+  if (name == culture) return false;
+  const std::size_t colon = name.rfind(':');
+  const std::string local = colon == std::string::npos ? name : name.substr(colon + 1);
+  return Folded(local) == Folded(culture);
+}
+
+void CheckMessages(const platform::XmlNode& culture, const FileLayout& layout, std::size_t tag,
+                   CultureCheck* check) {
+  messagefile::NodeListPtr messages = messagefile::MessagesOf(culture);
   std::map<std::string, int> timesGiven;
-  for (const auto& set : texts.sets) {
-    const std::string& key = set.first;
-    if (IsBuiltInKey(key)) {
-      KeyUse use = KeyUse::kText;
-      if (set.second == CMsgCatalogReport::Origin::kBuiltInForEmpty) use = KeyUse::kEmpty;
-      if (set.second == CMsgCatalogReport::Origin::kBuiltInForAbsent) use = KeyUse::kAbsent;
-      check->keys[key] = use;
-      if (use != KeyUse::kAbsent && ++timesGiven[key] == 2) check->repeatedKeys.push_back(key);
-    } else if (!key.empty() && key[0] != '#') {
-      // Nodes that are not elements carry DOM names that begin with '#'.
-      check->otherElements.push_back(Utf8FromNarrow(key));
+  long elements = 0;
+  const long count = messages->Length();
+  for (long i = 0; i < count; ++i) {
+    messagefile::NodePtr node = messages->Item(i);
+    if (!node) continue;
+    const messagefile::Message message = messagefile::ReadMessage(*node);
+    MessageCheck seen;
+    const std::u16string name = node->NodeName();
+    seen.key = Utf8FromUtf16(name);
+    // Nodes that are not elements carry DOM names that begin with '#'.
+    seen.element = name.empty() || name[0] != u'#';
+    seen.text = node->TextContent();
+    seen.origin = message.origin;
+    if (seen.element) {
+      const std::size_t at =
+          tag < layout.tags.size() ? NthChildTag(layout, tag, elements) : layout.tags.size();
+      if (at < layout.tags.size()) seen.position = layout.tags[at].position;
+      ++elements;
+    }
+    if (IsBuiltInKey(message.key)) {
+      check->keys[message.key] = message.origin == CMsgCatalogReport::Origin::kBuiltInForEmpty
+                                     ? KeyUse::kEmpty
+                                     : KeyUse::kText;
+      if (++timesGiven[message.key] == 2) check->repeatedKeys.push_back(message.key);
+      if (message.key == "ErrVSTCreateLib") {
+        check->createLibText =
+            message.origin == CMsgCatalogReport::Origin::kCulture ? message.text : CString();
+      }
+    }
+    check->messages.push_back(std::move(seen));
+  }
+  for (const std::string& key : BuiltInKeys()) {
+    if (check->keys.find(key) == check->keys.end()) check->keys[key] = KeyUse::kAbsent;
+  }
+}
+
+void CheckCulture(const platform::XmlNode& culture, long index, FileCheck* file) {
+  CultureCheck check;
+  check.index = index;
+  const std::string tagName = Utf8FromUtf16(messagefile::kCultureTag);
+  const std::size_t tag = NthTagNamed(file->layout, tagName, index);
+  if (tag < file->layout.tags.size()) check.position = file->layout.tags[tag].position;
+  std::u16string lcid = messagefile::GetAttributeText(culture, "LCID");
+  check.lcidText = Utf8FromUtf16(lcid);
+  check.lcid = messagefile::CultureLCID(culture);
+  // Each character alone: ParseLCID tells which it takes for a 0 digit.
+  for (char16_t c : lcid) {
+    CString one = platform::NarrowFromWide(std::u16string(1, c));
+    if (c != u'0' && messagefile::ParseLCID(one) == 0)
+      check.zeroDigits += Utf8FromUtf16(std::u16string(1, c));
+  }
+  std::u16string neutral;
+  check.hasNeutral = culture.GetAttribute(u"Neutral", &neutral);
+  check.neutralText = Utf8FromUtf16(messagefile::GetAttributeText(culture, "Neutral"));
+  check.neutral = messagefile::IsNeutralCulture(culture) != FALSE;
+  CheckMessages(culture, file->layout, tag, &check);
+  // A culture pasted into a message of another one.
+  if (tag < file->layout.tags.size()) {
+    for (std::size_t up = tag; file->layout.tags[up].hasParent;) {
+      const std::size_t parent = file->layout.tags[up].parent;
+      if (file->layout.tags[parent].name == tagName) {
+        long outer = 0;
+        for (std::size_t i = 0; i < parent; ++i) {
+          if (file->layout.tags[i].name == tagName) ++outer;
+        }
+        check.enclosingCulture = outer;
+        check.enclosingKey = file->layout.tags[up].name;
+        break;
+      }
+      up = parent;
     }
   }
-  auto createLib = check->keys.find("ErrVSTCreateLib");
-  if (createLib != check->keys.end() && createLib->second == KeyUse::kText) {
-    check->createLibText = catalog.GetText("ErrVSTCreateLib");
-  }
+  file->cultures.push_back(std::move(check));
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(LocalPath(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -70,6 +126,8 @@ std::vector<std::string> BuiltInKeys() {
   ForEachBuiltInMessage([&](const BuiltInMessage& row) { keys.push_back(row.key); });
   return keys;
 }
+
+bool IsShownKey(const std::string& key) { return IsShownMessageKey(key.c_str()); }
 
 FileCheck CheckFile(const std::string& role, const std::string& path) {
   FileCheck file;
@@ -86,32 +144,17 @@ FileCheck CheckFile(const std::string& role, const std::string& path) {
   file.read = document->Load(path.c_str());
   file.error = document->LastError();
   if (!file.read) return file;
+  file.layout = ScanLayout(ReadBytes(path));
 
-  std::unique_ptr<platform::XmlNodeList> cultures =
-      document->GetElementsByTagName(CMsgCatalog::kCultureTag);
+  messagefile::NodeListPtr cultures = messagefile::ListCultures(*document);
   const long count = cultures ? cultures->Length() : 0;
   for (long i = 0; i < count; ++i) {
-    std::unique_ptr<platform::XmlNode> culture = cultures->Item(i);
-    if (!culture) continue;
-    CultureCheck check;
-    check.index = i;
-    std::u16string lcid = CMsgCatalog::GetAttributeText(*culture, "LCID");
-    check.lcidText = Utf8FromUtf16(lcid);
-    CString narrowLcid = platform::NarrowFromWide(lcid);
-    check.lcid = CMsgCatalog::ParseLCID(narrowLcid);
-    // Each character alone: ParseLCID tells which it takes for a 0 digit.
-    for (char16_t c : lcid) {
-      CString one = platform::NarrowFromWide(std::u16string(1, c));
-      if (c != u'0' && CMsgCatalog::ParseLCID(one) == 0)
-        check.zeroDigits += Utf8FromUtf16(std::u16string(1, c));
-    }
-    std::u16string neutral;
-    check.hasNeutral = culture->GetAttribute(u"Neutral", &neutral);
-    std::u16string mark = CMsgCatalog::GetAttributeText(*culture, "Neutral");
-    check.neutralText = Utf8FromUtf16(mark);
-    check.neutral = CMsgCatalog::IsNeutralMark(platform::NarrowFromWide(mark)) != FALSE;
-    CheckMessages(*culture, &check);
-    file.cultures.push_back(std::move(check));
+    messagefile::NodePtr culture = cultures->Item(i);
+    if (culture) CheckCulture(*culture, i, &file);
+  }
+  for (const StartTag& tag : file.layout.tags) {
+    if (LooksLikeCulture(tag.name))
+      file.nearCultures.push_back(NearCulture{tag.name, tag.position});
   }
   return file;
 }

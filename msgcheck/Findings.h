@@ -1,5 +1,7 @@
-// What a reader of the files should hear of: everything that falls back,
-// can never be used, or cannot be read.
+// What a reader of the files should hear of, each located and with a
+// severity: an error where a file or culture cannot be used or a user gets
+// another language or a built-in text, a warning where a user very likely
+// sees something that was not meant, a note where nothing is lost.
 #ifndef TELLAN_MSGCHECK_FINDINGS_H
 #define TELLAN_MSGCHECK_FINDINGS_H
 
@@ -8,15 +10,32 @@
 
 #include "msgcheck/BoxCheck.h"
 #include "msgcheck/FileCheck.h"
+#include "msgcheck/Locations.h"
 
 namespace msgcheck {
 
+enum class Severity { kError, kWarning, kNote };
+
+// Every kind of finding, with its severity and what it means: the rules of
+// SARIF and the list of --help.
+struct FindingKind {
+  const char* code;
+  Severity severity;
+  const char* summary;
+};
+const std::vector<FindingKind>& FindingKinds();
+
 struct Finding {
-  std::string file;   // "message", "neutral" or "user"
-  long culture = -1;  // the culture's index from 0; -1 for the whole file or the user
+  std::string path;   // the file, as the report shows it; empty for the user
+  Position position;  // line 0 where the finding is about the whole file
+  Severity severity = Severity::kError;
   std::string code;   // a stable name, e.g. "key-absent"
   std::string text;   // UTF-8
+  std::string file;   // "message", "neutral" or "user"
+  long culture = -1;  // the culture's index from 0; -1 for the whole file or the user
 };
+
+const char* SeverityName(Severity severity);
 
 // The exit statuses a CI job gates on.
 enum ExitStatus { kClean = 0, kFallsBack = 1, kUnreadable = 2, kUsageError = 3 };

@@ -1,14 +1,13 @@
 // tellan-msgcheck: reads the message files exactly as the program does and
 // says, culture by culture, what a user will see, before the files ship.
 #include <cstdio>
-#include <memory>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "messages/MsgCatalog.h"
 #include "msgcheck/BoxCheck.h"
 #include "msgcheck/FileCheck.h"
-#include "msgcheck/FileSettings.h"
 #include "msgcheck/Findings.h"
 #include "msgcheck/MissingSetting.h"
 #include "msgcheck/Options.h"
@@ -18,16 +17,7 @@
 
 namespace {
 
-// The user named on the command line, in place of the one the program asks
-// the system for.
-class GivenUser : public platform::LocaleApi {
- public:
-  explicit GivenUser(std::uint32_t lcid) : m_lcid(lcid) {}
-  std::uint32_t GetUserDefaultLCID() override { return m_lcid; }
-
- private:
-  std::uint32_t m_lcid;
-};
+const char kStandardInput[] = "-";
 
 int UsageError(const std::string& problem) {
   // The exit status says it too, should standard error be closed.
@@ -35,12 +25,70 @@ int UsageError(const std::string& problem) {
   return msgcheck::kUsageError;
 }
 
-// The two paths as the catalog composes them from the settings.
+// The two paths as the catalog composes them from the settings, as its
+// reader opens them on this OS.
 void SettingsPaths(std::string* message, std::string* neutral) {
   platform::SettingsReads reads;
   CMsgCatalog catalog;
-  *message = catalog.GetMessageFilePath(FALSE);
-  *neutral = catalog.GetMessageFilePath(TRUE);
+  *message = msgcheck::LocalPath(catalog.GetMessageFilePath(FALSE));
+  *neutral = msgcheck::LocalPath(catalog.GetMessageFilePath(TRUE));
+}
+
+// Standard input kept in a file for the reader, which takes paths; removed
+// when the run ends.
+class StandardInputFile {
+ public:
+  ~StandardInputFile() {
+    if (!m_path.empty()) (void)std::remove(m_path.c_str());
+  }
+  bool Save(std::string* path) {
+    const bool saved = msgcheck::SaveStandardInput(&m_path);
+    *path = m_path;
+    return saved;
+  }
+
+ private:
+  std::string m_path;
+};
+
+// "fr-ca" as the locale's own name writes it: "fr-CA".
+std::string LocaleLabel(const std::string& name) {
+  std::string label;
+  std::size_t start = 0;
+  for (bool first = true; start <= name.size(); first = false) {
+    std::size_t end = name.find_first_of("-_", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    if (!first && part.size() == 2) {
+      for (char& c : part) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    } else if (!first && part.size() == 4) {
+      part[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(part[0])));
+    }
+    label += part + (end < name.size() ? std::string(1, name[end]) : std::string());
+    start = end + 1;
+  }
+  return label;
+}
+
+std::vector<msgcheck::CultureUsers> WhoGetsWhat(const std::string& messagePath,
+                                                const std::string& neutralPath) {
+  std::vector<msgcheck::CultureUsers> groups;
+  for (const msgcheck::KnownLocale& locale : msgcheck::KnownUserLocales()) {
+    const msgcheck::BoxCheck box = msgcheck::CheckBox(messagePath, neutralPath, locale.lcid);
+    msgcheck::CultureUsers key;
+    if (box.cultureChosen) {
+      key.path = box.culturePath;
+      key.culture = box.cultureIndex;
+      key.choice = box.choice;
+    }
+    auto it = groups.begin();
+    for (; it != groups.end(); ++it) {
+      if (it->path == key.path && it->culture == key.culture && it->choice == key.choice) break;
+    }
+    if (it == groups.end()) it = groups.insert(groups.end(), key);
+    it->locales.push_back(LocaleLabel(locale.name));
+  }
+  return groups;
 }
 
 // A file the settings do not name: which value is missing, and where, so
@@ -63,55 +111,82 @@ int main(int argc, char** argv) {
   std::string problem = msgcheck::ParseOptions(arguments, &options);
   if (!problem.empty()) return UsageError(problem);
   if (options.help) {
-    msgcheck::WriteOut(msgcheck::kUsage);
+    msgcheck::WriteOut(msgcheck::HelpText());
     return msgcheck::kClean;
   }
-
-  std::unique_ptr<GivenUser> givenUser;
-  if (options.user == msgcheck::Options::User::kLocale) {
-    std::uint32_t lcid = 0;
-    if (!msgcheck::UserLcidOfLocale(options.locale, &lcid))
-      return UsageError("unknown locale " + options.locale);
-    givenUser = std::make_unique<GivenUser>(lcid);
-  } else if (options.user == msgcheck::Options::User::kLcid) {
-    givenUser = std::make_unique<GivenUser>(options.lcid);
+  if (options.version) {
+    msgcheck::WriteOut(std::string("tellan-msgcheck ") + msgcheck::kVersion + "\n");
+    return msgcheck::kClean;
   }
-  msgcheck::PrepareProcess();
-  if (givenUser) platform::GetServices().locale = givenUser.get();
+  if (options.files.size() == 2 && options.files[0] == kStandardInput &&
+      options.files[1] == kStandardInput) {
+    return UsageError("standard input can be only one of the files");
+  }
 
-  std::unique_ptr<msgcheck::FileSettings> fileSettings;
+  msgcheck::PrepareProcess();
+  std::uint32_t userLcid = 0;
+  if (options.user == msgcheck::Options::User::kLocale) {
+    if (!msgcheck::TakeUpUserLocale(options.locale, &userLcid, &problem))
+      return UsageError(problem);
+  } else if (options.user == msgcheck::Options::User::kLcid) {
+    userLcid = options.lcid;
+    msgcheck::TakeUpUserLcid(userLcid);
+  }
+
   std::string messagePath;
   std::string neutralPath;
   if (options.files.empty()) {
     SettingsPaths(&messagePath, &neutralPath);
   } else {
     messagePath = options.files[0];
-    fileSettings =
-        std::make_unique<msgcheck::FileSettings>(options.files.size() > 1 ? options.files[1] : "");
-    platform::GetServices().registry = fileSettings.get();
-    std::string unused;
-    SettingsPaths(&unused, &neutralPath);
+    if (options.files.size() > 1) neutralPath = options.files[1];
   }
+  StandardInputFile standardInput;
+  std::string savedInput;
+  for (std::string* path : {&messagePath, &neutralPath}) {
+    if (*path != kStandardInput) continue;
+    if (!standardInput.Save(&savedInput)) return UsageError("standard input cannot be kept");
+    *path = savedInput;
+  }
+  // Reports name standard input as the user did.
+  auto shown = [&savedInput](const std::string& path) {
+    return !savedInput.empty() && path == savedInput ? std::string(kStandardInput) : path;
+  };
 
   msgcheck::Report report;
   report.files.push_back(msgcheck::CheckFile("message", messagePath));
   report.files.push_back(msgcheck::CheckFile("neutral", neutralPath));
-  // Shown as given, not as the catalog composed it from the folder and name.
-  if (options.files.size() > 1) report.files[1].path = options.files[1];
   const bool neutralExpected = options.files.empty();
-  for (const msgcheck::FileCheck& file : report.files) {
+  for (msgcheck::FileCheck& file : report.files) {
+    file.path = shown(file.path);
     std::vector<msgcheck::Finding> found = msgcheck::FileFindings(file, neutralExpected);
     report.findings.insert(report.findings.end(), found.begin(), found.end());
   }
-  if (givenUser) {
+  if (options.user != msgcheck::Options::User::kNone) {
     report.hasUser = true;
     if (options.user == msgcheck::Options::User::kLocale) report.userLocale = options.locale;
-    report.box = msgcheck::CheckBox(options.files.empty() ? nullptr : messagePath.c_str());
+    report.box = msgcheck::CheckBox(messagePath, neutralPath, userLcid);
+    report.box.culturePath = shown(report.box.culturePath);
     std::vector<msgcheck::Finding> found = msgcheck::BoxFindings(report.box);
     report.findings.insert(report.findings.end(), found.begin(), found.end());
   }
+  if (options.users) {
+    report.hasUsers = true;
+    report.users = WhoGetsWhat(messagePath, neutralPath);
+    for (msgcheck::CultureUsers& users : report.users) users.path = shown(users.path);
+  }
   report.exitStatus = msgcheck::ExitStatusOf(report.files[0], report.findings);
-  msgcheck::WriteOut(options.json ? msgcheck::JsonReport(report) : msgcheck::HumanReport(report));
+  switch (options.form) {
+    case msgcheck::Options::Form::kJson:
+      msgcheck::WriteOut(msgcheck::JsonReport(report));
+      break;
+    case msgcheck::Options::Form::kSarif:
+      msgcheck::WriteOut(msgcheck::SarifReport(report));
+      break;
+    case msgcheck::Options::Form::kHuman:
+      msgcheck::WriteOut(msgcheck::HumanReport(report, !msgcheck::OutputShowsUtf8()));
+      break;
+  }
   if (options.files.empty()) NameMissingSettings(report);
   return report.exitStatus;
 }

@@ -2,10 +2,52 @@
 
 #include <cstddef>
 
+#include "msgcheck/Findings.h"
+
 namespace msgcheck {
 
 const char kUsage[] =
-    "usage: tellan-msgcheck [--lcid HEX | --locale NAME] [--json] [MESSAGE_FILE [NEUTRAL_FILE]]\n";
+    "usage: tellan-msgcheck [--lcid HEX | --locale NAME] [--users] [--json | --sarif]\n"
+    "                       [MESSAGE_FILE [NEUTRAL_FILE]]\n";
+
+std::string HelpText() {
+  std::string help = std::string(kUsage) +
+                     "\n"
+                     "Reads message files as the program reads them and says what each user sees.\n"
+                     "Without files, the message file and the neutral one are those the settings\n"
+                     "name. NEUTRAL_FILE stands in where the program reads the neutral message\n"
+                     "file; without it, none. A file \"-\" is read from standard input.\n"
+                     "\n"
+                     "options:\n"
+                     "  --lcid HEX       preview the boxes of a user of this locale identifier\n"
+                     "                   (one to eight hexadecimal digits, 0x allowed)\n"
+                     "  --locale NAME    preview the boxes of a user of this locale\n"
+                     "  --users          which culture the users of every known locale get\n"
+                     "  --json           one JSON object (UTF-8) instead of the human report\n"
+                     "  --sarif          a SARIF 2.1.0 log instead of the human report\n"
+                     "  --help, -h       this help\n"
+                     "  --version        the version\n"
+                     "\n"
+                     "exit status:\n"
+                     "  0  no error or warning (notes never count)\n"
+                     "  1  errors or warnings, the message file read\n"
+                     "  2  the message file cannot be read\n"
+                     "  3  a usage error\n"
+                     "\n"
+                     "findings (severity, code):\n";
+  for (const FindingKind& kind : FindingKinds()) {
+    const std::string severity = SeverityName(kind.severity);
+    const std::string code = kind.code;
+    help += "  ";
+    help += severity;
+    help.append(9 - severity.size(), ' ');
+    help += code;
+    help.append(code.size() < 28 ? 28 - code.size() : 1, ' ');
+    help += kind.summary;
+    help += '\n';
+  }
+  return help;
+}
 
 namespace {
 
@@ -70,10 +112,18 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options* opt
       options->files.push_back(argument);
     } else if (argument == "--") {
       onlyFiles = true;
-    } else if (argument == "--json") {
-      options->json = true;
+    } else if (argument == "--json" || argument == "--sarif") {
+      const Options::Form form =
+          argument == "--json" ? Options::Form::kJson : Options::Form::kSarif;
+      if (options->form != Options::Form::kHuman && options->form != form)
+        return "--json and --sarif choose one form together";
+      options->form = form;
+    } else if (argument == "--users") {
+      options->users = true;
     } else if (argument == "--help" || argument == "-h") {
       options->help = true;
+    } else if (argument == "--version") {
+      options->version = true;
     } else if (TakeValue(arguments, &i, "--lcid", &value, &error)) {
       if (!error.empty()) return error;
       if (options->user != Options::User::kNone)

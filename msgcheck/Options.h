@@ -1,5 +1,6 @@
 // The checker's command line:
-//   tellan-msgcheck [--lcid HEX | --locale NAME] [--json] [MESSAGE_FILE [NEUTRAL_FILE]]
+//   tellan-msgcheck [--lcid HEX | --locale NAME] [--users] [--json | --sarif]
+//                   [MESSAGE_FILE [NEUTRAL_FILE]]
 #ifndef TELLAN_MSGCHECK_OPTIONS_H
 #define TELLAN_MSGCHECK_OPTIONS_H
 
@@ -14,12 +15,18 @@ struct Options {
   User user = User::kNone;
   std::uint32_t lcid = 0;  // with kLcid
   std::string locale;      // with kLocale
-  bool json = false;
+  enum class Form { kHuman, kJson, kSarif };
+  Form form = Form::kHuman;
+  bool users = false;  // who gets which culture, for every known locale
   bool help = false;
+  bool version = false;
   std::vector<std::string> files;  // none, the message file, or it and the neutral one
 };
 
 extern const char kUsage[];
+
+// The full help: options, operands, exit statuses and the finding codes.
+std::string HelpText();
 
 // Empty on success, else what is wrong with the command line.
 std::string ParseOptions(const std::vector<std::string>& arguments, Options* options);

@@ -1,18 +1,24 @@
 #include "msgcheck/Report.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "messages/CodeFormat.h"
 #include "msgcheck/SystemSide.h"
 #include "msgcheck/Text.h"
 
 namespace msgcheck {
+
+const char kVersion[] = TELLAN_VERSION;
+
 namespace {
 
 constexpr std::size_t kLabelWidth = 14;
 constexpr std::size_t kKeyWidth = 24;
 constexpr std::size_t kOriginWidth = 13;
 constexpr std::size_t kTextWidth = 44;
+// The JSON report's form; raised whenever a member changes meaning or goes.
+constexpr int kJsonSchemaVersion = 2;
 // The code a box for ErrVSTCreateLib is shown with in the example.
 const char kExampleCode[] = "-5";
 
@@ -69,11 +75,10 @@ std::string ChoiceCode(CMsgCatalogReport::Choice choice) {
 std::string CultureSummary(const CultureCheck& culture) {
   std::string lacks;
   for (const std::string& key : BuiltInKeys()) {
-    auto use = culture.keys.find(key);
-    if (use != culture.keys.end() && use->second == KeyUse::kText) continue;
+    if (!IsShownKey(key) || culture.keys.at(key) == KeyUse::kText) continue;
     lacks += (lacks.empty() ? "" : ", ") + key;
   }
-  return lacks.empty() ? "all five keys" : "lacks " + lacks;
+  return lacks.empty() ? "every shown key" : "lacks " + lacks;
 }
 
 std::string FileLabel(const std::string& role) {
@@ -88,13 +93,28 @@ std::string FileName(const std::string& path) {
 std::string StatusText(int status) {
   switch (status) {
     case kClean:
-      return "every culture has all five keys, nothing falls back";
+      return "no error or warning";
     case kFallsBack:
-      return "the files read, but some texts fall back or can never be used";
+      return "the files read, but users lose texts or see what was not meant";
     default:
       break;
   }
   return "the message file cannot be read at all";
+}
+
+std::string Counted(std::size_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// "PATH:LINE:COL: error: TEXT [code]", as compilers and msgfmt write it.
+std::string CompilerLine(const Finding& finding) {
+  std::string place = finding.path.empty() ? "tellan-msgcheck" : finding.path;
+  if (!finding.path.empty() && finding.position.line > 0) {
+    place += ":" + std::to_string(finding.position.line) + ":" +
+             std::to_string(std::max(1L, finding.position.column));
+  }
+  return place + ": " + SeverityName(finding.severity) + ": " + finding.text + " [" + finding.code +
+         "]\n";
 }
 
 void HumanFile(const FileCheck& file, std::string* out) {
@@ -102,14 +122,13 @@ void HumanFile(const FileCheck& file, std::string* out) {
     *out += Padded(FileLabel(file.role), kLabelWidth) + "none named\n";
     return;
   }
-  *out += Padded(FileLabel(file.role), kLabelWidth) + Utf8FromNarrow(file.path) + "\n";
+  *out += Padded(FileLabel(file.role), kLabelWidth) + file.path + "\n";
   if (!file.read) {
     *out += Padded("", kLabelWidth) + ReasonText(file) + "\n";
     return;
   }
   const std::size_t count = file.cultures.size();
-  *out += Padded("", kLabelWidth) + "read: " + std::to_string(count) +
-          (count == 1 ? " culture" : " cultures") + "\n";
+  *out += Padded("", kLabelWidth) + "read: " + Counted(count, "culture") + "\n";
   for (const CultureCheck& culture : file.cultures) {
     std::string lcid = culture.lcidText.empty() ? "no LCID" : "LCID \"" + culture.lcidText + "\"";
     *out += Padded("  culture " + std::to_string(culture.index + 1), kLabelWidth) +
@@ -124,7 +143,7 @@ void HumanBox(const Report& report, std::string* out) {
   if (!report.userLocale.empty()) user += " (" + report.userLocale + ")";
   if (box.cultureChosen) {
     *out += user + ": culture " + std::to_string(box.cultureIndex + 1) + " of " +
-            Utf8FromNarrow(FileName(box.culturePath)) + ", " + ChoiceName(box.choice) + "\n";
+            FileName(box.culturePath) + ", " + ChoiceName(box.choice) + "\n";
   } else {
     *out += user + ": no culture, the built-in texts\n";
   }
@@ -134,20 +153,52 @@ void HumanBox(const Report& report, std::string* out) {
                        : origin->second == CMsgCatalogReport::Origin::kCulture
                            ? "culture " + std::to_string(box.cultureIndex + 1)
                            : "built-in";
+    if (!IsShownKey(key)) from = "carried";
     *out += "  " + Padded(key, kKeyWidth) + Padded(from, kOriginWidth) +
             ShortText(Utf8FromNarrow(box.texts.at(key)), kTextWidth) + "\n";
   }
 }
 
-std::string FindingPlace(const Finding& finding) {
-  std::string place = finding.file;
-  if (finding.culture >= 0) place += " culture " + std::to_string(finding.culture + 1);
-  return place;
+std::string CultureLabel(const CultureUsers& users) {
+  if (users.culture < 0) return "built-in texts";
+  return FileName(users.path) + " culture " + std::to_string(users.culture + 1) + " (" +
+         ChoiceName(users.choice) + ")";
+}
+
+void HumanUsers(const Report& report, std::string* out) {
+  *out += "who gets which culture:\n";
+  for (const CultureUsers& users : report.users) {
+    std::string list;
+    for (const std::string& locale : users.locales) list += (list.empty() ? "" : " ") + locale;
+    *out += "  " + CultureLabel(users) + ": " + Counted(users.locales.size(), "locale") + "\n" +
+            "    " + list + "\n";
+  }
+}
+
+// Every character outside ASCII as \u{XXXX}, for output that cannot show it.
+std::string EscapedNonAscii(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::uint32_t code = lead & (length == 4 ? 0x07u : length == 3 ? 0x0Fu : 0x1Fu);
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+    }
+    char buffer[16];
+    (void)std::snprintf(buffer, sizeof buffer, "\\u{%04X}", static_cast<unsigned>(code));
+    out += buffer;
+    i += length;
+  }
+  return out;
 }
 
 void JsonFile(const FileCheck& file, std::string* out) {
-  *out += "{\"role\":" + JsonString(file.role) +
-          ",\"path\":" + JsonString(Utf8FromNarrow(file.path)) +
+  *out += "{\"role\":" + JsonString(file.role) + ",\"path\":" + JsonString(file.path) +
           ",\"read\":" + (file.read ? "true" : "false");
   if (!file.read) {
     *out += ",\"reason\":" + JsonString(file.path.empty() ? "not-named" : ReasonCode(file.error)) +
@@ -160,23 +211,37 @@ void JsonFile(const FileCheck& file, std::string* out) {
     const CultureCheck& culture = file.cultures[i];
     if (i > 0) *out += ",";
     *out += "{\"index\":" + std::to_string(culture.index + 1) +
+            ",\"line\":" + std::to_string(culture.position.line) +
+            ",\"column\":" + std::to_string(culture.position.column) +
             ",\"lcidText\":" + JsonString(culture.lcidText) +
             ",\"lcid\":" + JsonString(HexLcid(culture.lcid)) +
             ",\"neutral\":" + (culture.neutral ? "true" : "false") + ",\"keys\":{";
     bool first = true;
     for (const std::string& key : BuiltInKeys()) {
-      auto use = culture.keys.find(key);
       *out += std::string(first ? "" : ",") + JsonString(key) + ":" +
-              JsonString(KeyUseName(use == culture.keys.end() ? KeyUse::kAbsent : use->second));
+              JsonString(KeyUseName(culture.keys.at(key)));
       first = false;
     }
     *out += "},\"otherElements\":[";
-    for (std::size_t j = 0; j < culture.otherElements.size(); ++j) {
-      *out += (j > 0 ? "," : "") + JsonString(culture.otherElements[j]);
+    first = true;
+    for (const MessageCheck& message : culture.messages) {
+      if (!message.element || culture.keys.count(message.key) != 0) continue;
+      *out += (first ? "" : ",") + JsonString(message.key);
+      first = false;
     }
     *out += "]}";
   }
   *out += "]}";
+}
+
+void JsonKeyTexts(const BoxCheck& box, bool shown, std::string* out) {
+  bool first = true;
+  for (const std::string& key : BuiltInKeys()) {
+    if (IsShownKey(key) != shown) continue;
+    *out += std::string(first ? "" : ",") + JsonString(key) + ":" +
+            JsonString(Utf8FromNarrow(box.texts.at(key)));
+    first = false;
+  }
 }
 
 void JsonBox(const Report& report, std::string* out) {
@@ -184,21 +249,19 @@ void JsonBox(const Report& report, std::string* out) {
   *out += ",\"user\":{\"lcid\":" + JsonString(HexLcid(box.lcid));
   if (!report.userLocale.empty()) *out += ",\"locale\":" + JsonString(report.userLocale);
   if (box.cultureChosen) {
-    *out += ",\"file\":" + JsonString(Utf8FromNarrow(box.culturePath)) +
+    *out += ",\"file\":" + JsonString(box.culturePath) +
             ",\"culture\":" + std::to_string(box.cultureIndex + 1) +
             ",\"choice\":" + JsonString(ChoiceCode(box.choice));
   } else {
     *out += ",\"file\":null,\"culture\":null,\"choice\":\"built-in\"";
   }
+  // What a box shows, and what the catalog carries that no box shows.
   *out += "},\"box\":{";
-  bool first = true;
-  for (const std::string& key : BuiltInKeys()) {
-    *out += std::string(first ? "" : ",") + JsonString(key) + ":" +
-            JsonString(Utf8FromNarrow(box.texts.at(key)));
-    first = false;
-  }
+  JsonKeyTexts(box, true, out);
+  *out += "},\"carried\":{";
+  JsonKeyTexts(box, false, out);
   *out += "},\"origins\":{";
-  first = true;
+  bool first = true;
   for (const std::string& key : BuiltInKeys()) {
     auto origin = box.origins.find(key);
     *out += std::string(first ? "" : ",") + JsonString(key) + ":" +
@@ -212,51 +275,135 @@ void JsonBox(const Report& report, std::string* out) {
           "}";
 }
 
+void JsonUsers(const Report& report, std::string* out) {
+  *out += ",\"users\":[";
+  for (std::size_t i = 0; i < report.users.size(); ++i) {
+    const CultureUsers& users = report.users[i];
+    *out += std::string(i > 0 ? "," : "") +
+            "{\"file\":" + (users.culture < 0 ? std::string("null") : JsonString(users.path)) +
+            ",\"culture\":" +
+            (users.culture < 0 ? std::string("null") : std::to_string(users.culture + 1)) +
+            ",\"choice\":" +
+            JsonString(users.culture < 0 ? std::string("built-in") : ChoiceCode(users.choice)) +
+            ",\"locales\":[";
+    for (std::size_t j = 0; j < users.locales.size(); ++j) {
+      *out += (j > 0 ? "," : "") + JsonString(users.locales[j]);
+    }
+    *out += "]}";
+  }
+  *out += "]";
+}
+
+// A path as a URI reference: relative paths stay relative, with '/' and
+// percent-encoded bytes outside the unreserved ones.
+std::string UriOf(const std::string& path) {
+  std::string uri;
+  const bool drive = path.size() > 2 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+  if (drive || (!path.empty() && path[0] == '/')) uri = "file://";
+  if (drive) uri += "/";
+  for (char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      uri += '/';
+    } else if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+               (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+               c == '/' || (drive && c == ':')) {
+      uri += c;
+    } else {
+      char buffer[4];
+      (void)std::snprintf(buffer, sizeof buffer, "%%%02X", static_cast<unsigned>(byte));
+      uri += buffer;
+    }
+  }
+  return uri;
+}
+
 }  // namespace
 
-std::string HumanReport(const Report& report) {
+std::string HumanReport(const Report& report, bool escapeNonAscii) {
   std::string out;
+  std::size_t counts[3] = {0, 0, 0};
+  for (const Finding& finding : report.findings) {
+    out += CompilerLine(finding);
+    ++counts[static_cast<int>(finding.severity)];
+  }
+  if (!report.findings.empty()) out += "\n";
   for (const FileCheck& file : report.files) HumanFile(file, &out);
   if (report.hasUser) {
     out += "\n";
     HumanBox(report, &out);
   }
-  out += "\n";
-  if (!report.findings.empty()) {
-    std::size_t placeWidth = 0;
-    std::size_t codeWidth = 0;
-    for (const Finding& finding : report.findings) {
-      placeWidth = std::max(placeWidth, FindingPlace(finding).size());
-      codeWidth = std::max(codeWidth, finding.code.size());
-    }
-    for (const Finding& finding : report.findings) {
-      out += Padded(FindingPlace(finding), placeWidth + 2) + Padded(finding.code, codeWidth + 2) +
-             finding.text + "\n";
-    }
+  if (report.hasUsers) {
+    out += "\n";
+    HumanUsers(report, &out);
   }
-  out += std::to_string(report.findings.size()) +
-         (report.findings.size() == 1 ? " finding" : " findings") + "; exit status " +
-         std::to_string(report.exitStatus) + ": " + StatusText(report.exitStatus) + "\n";
-  return out;
+  out += "\n" + Counted(counts[0], "error") + ", " + Counted(counts[1], "warning") + ", " +
+         Counted(counts[2], "note") + "; exit status " + std::to_string(report.exitStatus) + ": " +
+         StatusText(report.exitStatus) + "\n";
+  return escapeNonAscii ? EscapedNonAscii(out) : out;
 }
 
 std::string JsonReport(const Report& report) {
-  std::string out = "{\"files\":[";
+  std::string out = "{\"schemaVersion\":" + std::to_string(kJsonSchemaVersion) + ",\"files\":[";
   for (std::size_t i = 0; i < report.files.size(); ++i) {
     if (i > 0) out += ",";
     JsonFile(report.files[i], &out);
   }
   out += "]";
   if (report.hasUser) JsonBox(report, &out);
+  if (report.hasUsers) JsonUsers(report, &out);
   out += ",\"findings\":[";
   for (std::size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& finding = report.findings[i];
     if (i > 0) out += ",";
-    out += "{\"file\":" + JsonString(finding.file) + ",\"culture\":" +
+    out += "{\"path\":" + (finding.path.empty() ? std::string("null") : JsonString(finding.path)) +
+           ",\"line\":" + std::to_string(finding.position.line) +
+           ",\"column\":" + std::to_string(finding.position.column) +
+           ",\"severity\":" + JsonString(SeverityName(finding.severity)) +
+           ",\"code\":" + JsonString(finding.code) + ",\"file\":" + JsonString(finding.file) +
+           ",\"culture\":" +
            (finding.culture >= 0 ? std::to_string(finding.culture + 1) : std::string("null")) +
-           ",\"code\":" + JsonString(finding.code) + ",\"text\":" + JsonString(finding.text) + "}";
+           ",\"text\":" + JsonString(finding.text) + "}";
   }
   out += "],\"exitStatus\":" + std::to_string(report.exitStatus) + "}\n";
+  return out;
+}
+
+std::string SarifReport(const Report& report) {
+  const std::vector<FindingKind>& kinds = FindingKinds();
+  std::string out =
+      "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\","
+      "\"runs\":[{\"tool\":{\"driver\":{\"name\":\"tellan-msgcheck\",\"version\":" +
+      JsonString(kVersion) + ",\"rules\":[";
+  for (std::size_t i = 0; i < kinds.size(); ++i) {
+    out += std::string(i > 0 ? "," : "") + "{\"id\":" + JsonString(kinds[i].code) +
+           ",\"shortDescription\":{\"text\":" + JsonString(kinds[i].summary) +
+           "},\"defaultConfiguration\":{\"level\":" + JsonString(SeverityName(kinds[i].severity)) +
+           "}}";
+  }
+  out += "]}},\"results\":[";
+  for (std::size_t i = 0; i < report.findings.size(); ++i) {
+    const Finding& finding = report.findings[i];
+    long rule = 0;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+      if (finding.code == kinds[k].code) rule = static_cast<long>(k);
+    }
+    out += std::string(i > 0 ? "," : "") + "{\"ruleId\":" + JsonString(finding.code) +
+           ",\"ruleIndex\":" + std::to_string(rule) +
+           ",\"level\":" + JsonString(SeverityName(finding.severity)) +
+           ",\"message\":{\"text\":" + JsonString(finding.text) + "}";
+    if (!finding.path.empty()) {
+      out += ",\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":" +
+             JsonString(UriOf(finding.path)) + "}";
+      if (finding.position.line > 0) {
+        out += ",\"region\":{\"startLine\":" + std::to_string(finding.position.line) +
+               ",\"startColumn\":" + std::to_string(std::max(1L, finding.position.column)) + "}";
+      }
+      out += "}}]";
+    }
+    out += "}";
+  }
+  out += "]}]}\n";
   return out;
 }
 

@@ -1,4 +1,5 @@
-// The checker's report: short aligned lines for people, or one JSON object.
+// The checker's report: findings in compiler form with a table of the files
+// for people, one JSON object, or a SARIF 2.1.0 log for code scanning.
 #ifndef TELLAN_MSGCHECK_REPORT_H
 #define TELLAN_MSGCHECK_REPORT_H
 
@@ -11,17 +12,31 @@
 
 namespace msgcheck {
 
+// Which culture the users of each known locale get.
+struct CultureUsers {
+  std::string path;   // the file of the culture; empty for the built-in texts
+  long culture = -1;  // from 0; -1 for the built-in texts
+  CMsgCatalogReport::Choice choice = CMsgCatalogReport::Choice::kUserLCID;
+  std::vector<std::string> locales;
+};
+
 struct Report {
   std::vector<FileCheck> files;  // the message file, then the neutral one
   bool hasUser = false;
   std::string userLocale;  // as given with --locale; empty for --lcid
   BoxCheck box;
+  bool hasUsers = false;
+  std::vector<CultureUsers> users;
   std::vector<Finding> findings;
   int exitStatus = kClean;
 };
 
-std::string HumanReport(const Report& report);
+// The version the checker reports, that of the program it was built with.
+extern const char kVersion[];
+
+std::string HumanReport(const Report& report, bool escapeNonAscii);
 std::string JsonReport(const Report& report);
+std::string SarifReport(const Report& report);
 
 }  // namespace msgcheck
 

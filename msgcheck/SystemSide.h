@@ -5,24 +5,54 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace msgcheck {
 
 // Called first: texts are converted in the user's code set, as the program's.
 void PrepareProcess();
 
-// The identifier the program gets for a user of the named locale: on Linux a
-// POSIX locale name, mapped by the program's own code (the locale is taken up
-// as the user's, so that texts are also converted as for that user); on
-// Windows a locale name as LocaleNameToLCID takes it. False for a name that
-// cannot be mapped.
-bool UserLcidOfLocale(const std::string& name, std::uint32_t* lcid);
+// The identifier the program gets for a user of the named locale, whose
+// texts are from now on converted as that user's: on Linux a POSIX locale
+// name, mapped by the program's own code; on Windows a locale name as
+// LocaleNameToLCID takes it. False, with the reason, for a name this machine
+// cannot map or use.
+bool TakeUpUserLocale(const std::string& name, std::uint32_t* lcid, std::string* problem);
+
+// Texts are from now on converted as for a user of lcid: on Linux in UTF-8,
+// the code set of every locale a desktop offers; on Windows in the ANSI code
+// page of lcid, in which the program's boxes show a user's texts.
+void TakeUpUserLcid(std::uint32_t lcid);
+
+// Whether what WriteOut writes is shown as UTF-8 (a terminal or console that
+// takes it); else the human report escapes what is not ASCII.
+bool OutputShowsUtf8();
 
 // Whether some Windows locale has the identifier, so that a user can have it.
 bool IsAssignedLcid(std::uint32_t lcid);
 
+// The user locales this machine's program knows, with their identifiers: on
+// Linux the locale names the program maps, on Windows the system's locales.
+struct KnownLocale {
+  std::string name;
+  std::uint32_t lcid;
+};
+std::vector<KnownLocale> KnownUserLocales();
+
+// The characters of text that the Windows ANSI code page of lcid lacks, each
+// once, and the code page; empty where it has them all or is not known.
+std::u16string LackedInAnsiCodePage(std::uint32_t lcid, const std::u16string& text,
+                                    unsigned* codePage);
+
 // A narrow text of the catalog (the code set of the user's locale) as UTF-8.
 std::string Utf8FromNarrow(const std::string& text);
+
+// A path as the program's reader opens it on this OS.
+std::string LocalPath(const std::string& path);
+
+// Standard input copied into a new file of its own, whose path is given;
+// false when it cannot be. The caller removes the file.
+bool SaveStandardInput(std::string* path);
 
 // Writes a report to standard output as it is: UTF-8.
 void WriteOut(const std::string& text);

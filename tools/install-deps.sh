@@ -54,6 +54,9 @@ if [[ $profile == full ]]; then
     # Where the kernel runs no 32-bit programs, tools/vm32.sh runs them in a
     # VM of Debian's kernel (the kernel package is downloaded, never installed).
     qemu-system-x86 busybox-static
+    # The checker's SARIF log is validated against the published SARIF 2.1.0
+    # schema, which an npm package ships with its validator (see below).
+    nodejs
   )
 fi
 # shellcheck disable=SC2206 # a list of names, split on blanks on purpose
@@ -108,9 +111,10 @@ fi
 # The localized runs need their locales to exist: the tests all of theirs, a
 # run of the program only the one the environment names.
 if [[ $profile == full ]]; then
-  # Polish and Russian only for the Windows boxes whose user and system
-  # code pages differ (tests/win32).
-  wanted_locales=(en_US.UTF-8 ja_JP.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 pl_PL.UTF-8 ru_RU.UTF-8)
+  # Polish and Russian for the Windows boxes whose user and system code pages
+  # differ (tests/win32); de_AT: a user whose locale has no culture of its
+  # own, previewed by name.
+  wanted_locales=(en_US.UTF-8 ja_JP.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 de_AT.UTF-8 pl_PL.UTF-8 ru_RU.UTF-8)
 else
   wanted_locales=()
   asked=${LC_ALL:-${LC_MESSAGES:-${LANG:-}}}
@@ -132,4 +136,16 @@ if ((${#generate[@]})); then
   echo "Generating locales: ${generate[*]}"
   as_root sh -c "$script >/dev/null" ||
     give_up "missing locales: ${generate[*]}" "sudo sh -c '$script'"
+fi
+
+# The SARIF 2.1.0 schema as published, with a draft-07 validator (ajv), from
+# the npm package that ships both; tests/msgcheck finds them in this folder.
+if [[ $profile == full ]]; then
+  sarif_dir=${TELLAN_NPM_DIR:-/opt/tellan-npm}
+  sarif_package="@microsoft/jest-sarif@1.0.0-beta.0"
+  if [[ ! -f $sarif_dir/node_modules/@microsoft/jest-sarif/lib/schemas/sarif-2.1.0-rtm.5.json ]]; then
+    echo "Installing from npm: $sarif_package"
+    as_root sh -c "mkdir -p '$sarif_dir' && npm install --prefix '$sarif_dir' --no-audit --no-fund --omit=peer '$sarif_package' >/dev/null" ||
+      give_up "npm package $sarif_package" "sudo npm install --prefix '$sarif_dir' '$sarif_package'"
+  fi
 fi

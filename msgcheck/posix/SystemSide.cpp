@@ -1,7 +1,16 @@
 #include "msgcheck/SystemSide.h"
 
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Services.h"
 #include "platform/posix/LcidTable.h"
@@ -9,21 +18,229 @@
 #include "platform/posix/Utf8Text.h"
 
 namespace msgcheck {
+namespace {
 
-void PrepareProcess() { platform::TakeUpUserLocaleOnFirstText(); }
+bool g_outputShowsUtf8 = false;
 
-bool UserLcidOfLocale(const std::string& name, std::uint32_t* lcid) {
+// The code set of a locale as the environment names it, without taking it up.
+bool LocaleIsUtf8(const char* name) {
+  locale_t locale = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return false;
+  const char* codeSet = nl_langinfo_l(CODESET, locale);
+  const bool utf8 = codeSet != nullptr && std::strcmp(codeSet, "UTF-8") == 0;
+  freelocale(locale);
+  return utf8;
+}
+
+// The ANSI code page Windows gives a locale, by its primary language; 0 for
+// the languages Windows has no ANSI code page for (Unicode only).
+unsigned AnsiCodePage(std::uint32_t lcid) {
+  const std::uint32_t language = lcid & 0x3FF;
+  switch (language) {
+    case 0x11:
+      return 932;
+    case 0x04:
+      // Chinese: Traditional for Taiwan, Hong Kong and Macao, else Simplified.
+      return ((lcid & 0xFFFF) == 0x0404 || (lcid & 0xFFFF) == 0x0C04 || (lcid & 0xFFFF) == 0x1404)
+                 ? 950
+                 : 936;
+    case 0x12:
+      return 949;
+    case 0x1E:
+      return 874;
+    case 0x05:
+    case 0x0E:
+    case 0x15:
+    case 0x18:
+    case 0x1B:
+    case 0x1C:
+    case 0x24:
+    case 0x1A:
+      // Croatian, Serbian and Bosnian: Latin 1250 unless Cyrillic.
+      if (language == 0x1A && ((lcid & 0xFFFF) == 0x0C1A || (lcid & 0xFFFF) == 0x1C1A ||
+                               (lcid & 0xFFFF) == 0x201A || (lcid & 0xFFFF) == 0x301A)) {
+        return 1251;
+      }
+      return 1250;
+    case 0x02:
+    case 0x19:
+    case 0x22:
+    case 0x23:
+    case 0x2F:
+    case 0x3F:
+    case 0x40:
+    case 0x44:
+    case 0x50:
+    case 0x6D:
+    case 0x85:
+      return 1251;
+    case 0x08:
+      return 1253;
+    case 0x1F:
+    case 0x2C:
+    case 0x43:
+      return 1254;
+    case 0x0D:
+    case 0x3D:
+      return 1255;
+    case 0x01:
+    case 0x20:
+    case 0x29:
+    case 0x8C:
+    case 0x92:
+      return 1256;
+    case 0x25:
+    case 0x26:
+    case 0x27:
+      return 1257;
+    case 0x2A:
+      return 1258;
+    case 0x07:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0F:
+    case 0x10:
+    case 0x13:
+    case 0x14:
+    case 0x16:
+    case 0x1D:
+    case 0x2D:
+    case 0x36:
+    case 0x38:
+    case 0x3E:
+    case 0x41:
+    case 0x52:
+    case 0x56:
+    case 0x62:
+    case 0x6E:
+    case 0x03:
+    case 0x83:
+    case 0x3C:
+    case 0x3B:
+      return 1252;
+    default:
+      break;
+  }
+  return 0;
+}
+
+bool Encodable(iconv_t convert, char16_t c) {
+  char16_t in[1] = {c};
+  char out[8];
+  char* inPointer = reinterpret_cast<char*>(in);
+  std::size_t inLeft = sizeof in;
+  char* outPointer = out;
+  std::size_t outLeft = sizeof out;
+  (void)iconv(convert, nullptr, nullptr, nullptr, nullptr);
+  return iconv(convert, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
+}
+
+}  // namespace
+
+void PrepareProcess() {
+  g_outputShowsUtf8 = LocaleIsUtf8("");
+  platform::TakeUpUserLocaleOnFirstText();
+}
+
+bool TakeUpUserLocale(const std::string& name, std::uint32_t* lcid, std::string* problem) {
+  // A locale that is not generated here would leave the program, and the
+  // checker, in the C locale: its texts would be predicted with "?".
+  locale_t locale = newlocale(LC_ALL_MASK, name.c_str(), static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) {
+    *problem = "the locale " + name + " is not available on this machine (see locale -a)";
+    return false;
+  }
+  freelocale(locale);
   // The program reads the user's locale from the environment, LC_ALL first;
   // naming it there lets the program's own mapping answer, and its code set
   // convert the texts.
-  if (setenv("LC_ALL", name.c_str(), 1) != 0) return false;
+  if (setenv("LC_ALL", name.c_str(), 1) != 0) {
+    *problem = "the locale " + name + " cannot be named";
+    return false;
+  }
   *lcid = platform::GetServices().locale->GetUserDefaultLCID();
   return true;
 }
 
+void TakeUpUserLcid(std::uint32_t) {
+  // Whatever the checker's own locale: a user's desktop locale is UTF-8.
+  if (LocaleIsUtf8("C.UTF-8")) (void)setenv("LC_ALL", "C.UTF-8", 1);
+}
+
+bool OutputShowsUtf8() { return g_outputShowsUtf8; }
+
 bool IsAssignedLcid(std::uint32_t lcid) { return platform::IsAssignedLcid(lcid); }
 
+std::vector<KnownLocale> KnownUserLocales() {
+  std::vector<KnownLocale> locales;
+  platform::ForEachNamedLcid(
+      [](const char* name, std::uint32_t lcid, void* context) {
+        static_cast<std::vector<KnownLocale>*>(context)->push_back(KnownLocale{name, lcid});
+      },
+      &locales);
+  return locales;
+}
+
+std::u16string LackedInAnsiCodePage(std::uint32_t lcid, const std::u16string& text,
+                                    unsigned* codePage) {
+  std::u16string lacked;
+  *codePage = AnsiCodePage(lcid);
+  if (*codePage == 0) return lacked;
+  const std::string name = "CP" + std::to_string(*codePage);
+  iconv_t convert = iconv_open(name.c_str(), "UTF-16LE");
+  // iconv_open's failure value is (iconv_t)-1 by its definition.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  if (convert == reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1))) return lacked;
+  for (char16_t c : text) {
+    if (c < 0x80 || lacked.find(c) != std::u16string::npos) continue;
+    // A surrogate half alone is no character of any code page.
+    if ((c >= 0xD800 && c <= 0xDFFF) || !Encodable(convert, c)) lacked.push_back(c);
+  }
+  (void)iconv_close(convert);
+  return lacked;
+}
+
 std::string Utf8FromNarrow(const std::string& text) { return platform::Utf8FromLocale(text); }
+
+std::string LocalPath(const std::string& path) {
+  // The reader opens paths composed the Windows way with slashes.
+  std::string local(path);
+  std::replace(local.begin(), local.end(), '\\', '/');
+  return local;
+}
+
+bool SaveStandardInput(std::string* path) {
+  const char* folder = std::getenv("TMPDIR");
+  std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                     "/tellan-msgcheck-XXXXXX.xml";
+  const int fd = mkstemps(&name[0], 4);
+  if (fd < 0) return false;
+  *path = name;
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = write(fd, buffer + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        ok = false;
+        break;
+      }
+      done += put;
+    }
+    if (!ok) break;
+  }
+  return close(fd) == 0 && ok;
+}
 
 void WriteOut(const std::string& text) {
   // The exit status is the checker's verdict, whether or not the report

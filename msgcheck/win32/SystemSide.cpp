@@ -1,26 +1,88 @@
 #include "msgcheck/SystemSide.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <vector>
 
 namespace msgcheck {
+namespace {
+
+std::wstring WideFromAscii(const std::string& text) {
+  std::wstring wide;
+  for (char c : text) wide.push_back(static_cast<unsigned char>(c));
+  return wide;
+}
+
+BOOL CALLBACK AddLocale(LPWSTR name, DWORD, LPARAM context) {
+  auto* locales = reinterpret_cast<std::vector<KnownLocale>*>(context);
+  const LCID lcid = ::LocaleNameToLCID(name, 0);
+  if (lcid == 0 || name[0] == L'\0') return TRUE;
+  std::string narrow;
+  for (const wchar_t* p = name; *p != L'\0'; ++p) narrow.push_back(static_cast<char>(*p));
+  locales->push_back(KnownLocale{narrow, lcid});
+  return TRUE;
+}
+
+}  // namespace
 
 void PrepareProcess() {}
 
-bool UserLcidOfLocale(const std::string& name, std::uint32_t* lcid) {
-  std::vector<wchar_t> wide(name.size() + 1, L'\0');
-  for (std::size_t i = 0; i < name.size(); ++i) wide[i] = static_cast<unsigned char>(name[i]);
-  LCID found = ::LocaleNameToLCID(wide.data(), 0);
-  if (found == 0) return false;
+bool TakeUpUserLocale(const std::string& name, std::uint32_t* lcid, std::string* problem) {
+  const std::wstring wide = WideFromAscii(name);
+  LCID found = ::LocaleNameToLCID(wide.c_str(), 0);
+  if (found == 0) {
+    *problem = "the locale " + name + " is not known to this system";
+    return false;
+  }
+  TakeUpUserLcid(found);
   *lcid = found;
   return true;
 }
 
+void TakeUpUserLcid(std::uint32_t lcid) {
+  // The catalog's texts are converted in the code page of the thread's
+  // locale: that of the user, whose boxes show them in it.
+  (void)::SetThreadLocale(lcid);
+}
+
+bool OutputShowsUtf8() { return true; }
+
 bool IsAssignedLcid(std::uint32_t lcid) {
   wchar_t name[LOCALE_NAME_MAX_LENGTH];
   return ::LCIDToLocaleName(lcid, name, LOCALE_NAME_MAX_LENGTH, 0) > 0;
+}
+
+std::vector<KnownLocale> KnownUserLocales() {
+  std::vector<KnownLocale> locales;
+  (void)::EnumSystemLocalesEx(AddLocale, LOCALE_WINDOWS, reinterpret_cast<LPARAM>(&locales),
+                              nullptr);
+  return locales;
+}
+
+std::u16string LackedInAnsiCodePage(std::uint32_t lcid, const std::u16string& text,
+                                    unsigned* codePage) {
+  std::u16string lacked;
+  *codePage = 0;
+  DWORD page = 0;
+  if (::GetLocaleInfoW(lcid, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
+                       reinterpret_cast<LPWSTR>(&page), sizeof page / sizeof(wchar_t)) == 0 ||
+      page == 0) {
+    return lacked;
+  }
+  *codePage = page;
+  for (char16_t c : text) {
+    if (c < 0x80 || lacked.find(c) != std::u16string::npos) continue;
+    wchar_t one[1] = {static_cast<wchar_t>(c)};
+    char out[8];
+    BOOL usedDefault = FALSE;
+    const int length = ::WideCharToMultiByte(page, WC_NO_BEST_FIT_CHARS, one, 1, out, sizeof out,
+                                             nullptr, &usedDefault);
+    if (length <= 0 || usedDefault) lacked.push_back(c);
+  }
+  return lacked;
 }
 
 std::string Utf8FromNarrow(const std::string& text) {
@@ -38,6 +100,28 @@ std::string Utf8FromNarrow(const std::string& text) {
   std::string utf8(static_cast<std::size_t>(length), '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], length, nullptr, nullptr);
   return utf8;
+}
+
+std::string LocalPath(const std::string& path) { return path; }
+
+bool SaveStandardInput(std::string* path) {
+  char folder[MAX_PATH + 1];
+  char name[MAX_PATH + 1];
+  if (::GetTempPathA(sizeof folder, folder) == 0 ||
+      ::GetTempFileNameA(folder, "tmc", 0, name) == 0) {
+    return false;
+  }
+  *path = name;
+  std::FILE* out = std::fopen(name, "wb");
+  if (out == nullptr) return false;
+  (void)_setmode(_fileno(stdin), _O_BINARY);
+  char buffer[65536];
+  bool ok = true;
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;) {
+    ok = ok && std::fwrite(buffer, 1, got, out) == got;
+  }
+  ok = ok && std::ferror(stdin) == 0;
+  return std::fclose(out) == 0 && ok;
 }
 
 void WriteOut(const std::string& text) {

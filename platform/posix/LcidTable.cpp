@@ -34,4 +34,9 @@ bool IsAssignedLcid(std::uint32_t lcid) {
                      [lcid](const NamedLcid& entry) { return entry.lcid == lcid; });
 }
 
+void ForEachNamedLcid(void (*visit)(const char* name, std::uint32_t lcid, void* context),
+                      void* context) {
+  for (const NamedLcid& entry : kTable) visit(entry.name, entry.lcid, context);
+}
+
 }  // namespace platform

@@ -15,6 +15,10 @@ std::uint32_t LcidOfLocaleName(std::string_view name);
 // Whether the table assigns lcid to some name.
 bool IsAssignedLcid(std::uint32_t lcid);
 
+// Calls visit with every name (lower case) and its LCID, in name order.
+void ForEachNamedLcid(void (*visit)(const char* name, std::uint32_t lcid, void* context),
+                      void* context);
+
 }  // namespace platform
 
 #endif

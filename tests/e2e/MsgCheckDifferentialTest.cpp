@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -18,6 +19,7 @@
 #include "common/MsgCheckOutput.h"
 #include "common/RandomMessageFile.h"
 #include "common/SettingsStore.h"
+#include "common/ShippedCultures.h"
 #include "e2e/Harness.h"
 #include "e2e/Photos.h"
 
@@ -32,11 +34,13 @@ struct CheckerRun {
   std::string out;
 };
 
-// The checker with the environment a box of tellan gets in Sandbox::Run.
+// The checker with the environment a box of tellan gets in Sandbox::Run;
+// with neither store nor lang, with nothing but PATH, as a CI job may run it.
 CheckerRun RunChecker(const Sandbox& box, const std::vector<std::string>& args,
                       const std::string& store, const std::string& lang) {
-  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "LANG=" + lang,
-                                  "TELLAN_REGISTRY_FILE=" + store};
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
+  if (!lang.empty()) env.push_back("LANG=" + lang);
+  if (!store.empty()) env.push_back("TELLAN_REGISTRY_FILE=" + store);
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
@@ -109,14 +113,9 @@ Shown ShownByTellan(const Sandbox& box, const std::string& store, const std::str
   return shown;
 }
 
-void ExpectSameBoxes(const Sandbox& box, const std::vector<std::string>& files,
-                     const std::string& store, const std::string& lang) {
-  std::vector<std::string> args = {"--json", "--locale", lang};
-  args.insert(args.end(), files.begin(), files.end());
-  CheckerRun checked = RunChecker(box, args, store, lang);
+void ExpectSameBoxesAs(const CheckerRun& checked, const Shown& shown) {
   ASSERT_GE(checked.status, 0);
   ASSERT_LE(checked.status, 2) << checked.out;
-  Shown shown = ShownByTellan(box, store, lang);
   EXPECT_EQ(expected::JsonText(checked.out, "box", "MsgBoxTitle"), shown.title) << checked.out;
   EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTNoSupportFile"), shown.noSupportFile)
       << checked.out;
@@ -125,6 +124,22 @@ void ExpectSameBoxes(const Sandbox& box, const std::vector<std::string>& files,
       << checked.out;
   EXPECT_EQ(expected::JsonText(checked.out, "createLibShown", "text"), shown.createLib)
       << checked.out;
+}
+
+void ExpectSameBoxes(const Sandbox& box, const std::vector<std::string>& files,
+                     const std::string& store, const std::string& lang) {
+  std::vector<std::string> args = {"--json", "--locale", lang};
+  args.insert(args.end(), files.begin(), files.end());
+  ExpectSameBoxesAs(RunChecker(box, args, store, lang), ShownByTellan(box, store, lang));
+}
+
+// The shipped files in a sandbox, found by tellan through the settings.
+std::string WithShippedFiles(const Sandbox& box) {
+  const std::string examples = std::string(TELLAN_EXAMPLES_DIR) + "/messages";
+  box.WriteFile("product/msg/M.xml", e2e::ReadFile(examples + "/messages.xml"));
+  box.WriteFile("product/msg/N.xml", e2e::ReadFile(examples + "/messages-neutral.xml"));
+  return box.WriteFile("settings.reg",
+                       expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
 }
 
 const char* const kLocales[] = {"de_DE.UTF-8", "ja_JP.UTF-8", "en_US.UTF-8", "fr_FR.UTF-8",
@@ -167,6 +182,81 @@ TEST(MsgCheckDifferential, FixtureFilesShowWhatTheCheckerSays) {
     std::string store = box.WriteFile(
         "settings.reg", expected::SettingsStoreText(box.Path("product"), "msg", "M.xml", "N.xml"));
     ExpectSameBoxes(box, {fixtures + "/" + row.fixture, fixtures + "/clean.xml"}, store, row.lang);
+  }
+}
+
+// A CI job runs the checker without LANG: --lcid still predicts what tellan
+// shows a user of that locale, every character of it.
+TEST(MsgCheckDifferential, AnEmptyEnvironmentWithLcidShowsWhatTellanShowsTheUser) {
+  for (const expected::ShippedCulture& culture : expected::kShippedCultures) {
+    SCOPED_TRACE(culture.locale);
+    Sandbox box;
+    std::string store = WithShippedFiles(box);
+    char lcid[16];
+    (void)std::snprintf(lcid, sizeof lcid, "%04X", static_cast<unsigned>(culture.lcid));
+    CheckerRun checked = RunChecker(
+        box,
+        {"--json", "--lcid", lcid, box.Path("product/msg/M.xml"), box.Path("product/msg/N.xml")},
+        "", "");
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    ExpectSameBoxesAs(checked, ShownByTellan(box, store, culture.locale));
+    EXPECT_EQ(
+        expected::JsonText(checked.out, "box", "ErrVSTNoSupportFile")
+            .compare(0, std::string(culture.noSupportFileStart).size(), culture.noSupportFileStart),
+        0)
+        << checked.out;
+  }
+}
+
+// The culture --users says a locale reaches, as its place among the shipped
+// file's cultures; -1 when the locale is not listed.
+int CultureOfLocale(const std::string& json, const std::string& locale) {
+  const std::size_t users = json.find("\"users\":[");
+  const std::size_t at = json.find("\"" + locale + "\"", users);
+  if (users == std::string::npos || at == std::string::npos) return -1;
+  const std::size_t culture = json.rfind("\"culture\":", at);
+  if (culture == std::string::npos || culture < users) return -1;
+  return std::atoi(json.c_str() + culture + 10);
+}
+
+// --users against tellan's own choice: each sampled locale reaches the
+// culture whose texts tellan shows its user; every shipped culture is reached.
+TEST(MsgCheckDifferential, UsersReachTheCultureTellanShowsThem) {
+  struct Row {
+    const char* windowsName;  // as --users lists it
+    const char* lang;         // the Linux locale of such a user
+  };
+  const Row rows[] = {{"ja-JP", "ja_JP.UTF-8"}, {"de-DE", "de_DE.UTF-8"}, {"fr-FR", "fr_FR.UTF-8"},
+                      {"en-US", "en_US.UTF-8"}, {"fr-CA", "fr_CA.UTF-8"}, {"de-AT", "de_AT.UTF-8"},
+                      {"pt-BR", "pt_BR.UTF-8"}};
+  // The shipped file's cultures in document order.
+  const std::uint32_t order[] = {0x0409, 0x0411, 0x0407, 0x040C};
+  Sandbox box;
+  std::string store = WithShippedFiles(box);
+  CheckerRun checked = RunChecker(
+      box, {"--json", "--users", box.Path("product/msg/M.xml"), box.Path("product/msg/N.xml")}, "",
+      "");
+  ASSERT_EQ(checked.status, 0) << checked.out;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.windowsName);
+    const int culture = CultureOfLocale(checked.out, row.windowsName);
+    ASSERT_GE(culture, 1) << checked.out;
+    ASSERT_LE(culture, 4) << checked.out;
+    const expected::ShippedCulture* reached = nullptr;
+    for (const expected::ShippedCulture& shipped : expected::kShippedCultures) {
+      if (shipped.lcid == order[culture - 1]) reached = &shipped;
+    }
+    ASSERT_NE(reached, nullptr);
+    Shown shown = ShownByTellan(box, store, row.lang);
+    EXPECT_EQ(shown.createLib, expected::CreateLibText(*reached, -5));
+  }
+  for (const std::uint32_t lcid : order) {
+    const expected::ShippedCulture* culture = nullptr;
+    for (const expected::ShippedCulture& shipped : expected::kShippedCultures) {
+      if (shipped.lcid == lcid) culture = &shipped;
+    }
+    ASSERT_NE(culture, nullptr);
+    EXPECT_GE(CultureOfLocale(checked.out, culture->name), 1) << culture->name;
   }
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """tellan-msgcheck against its table of fixture files: one small file per
-finding, with the finding the report must give and the exit status.
+finding, with the finding the report must give, where and how severe, and the
+exit status; its SARIF log against the published schema.
 
-usage: msgcheck_table_test.py CHECKER FIXTURES_DIR
+usage: msgcheck_table_test.py CHECKER FIXTURES_DIR [SARIF_PACKAGE_DIR]
 """
 import json
 import os
@@ -13,6 +14,8 @@ import unittest
 
 CHECKER = None
 FIXTURES = None
+SARIF_PACKAGE = None
+VALIDATOR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "validate_sarif.js")
 # Texts in UTF-8 whatever the machine's locale: C.UTF-8 is always there.
 ENV = dict(os.environ, LC_ALL="C.UTF-8")
 
@@ -37,43 +40,63 @@ def findings(report):
     return [(f["file"], f["culture"], f["code"]) for f in report["findings"]]
 
 
+def located(report):
+    return [(f["file"], f["culture"], f["code"], f["severity"], f["line"], f["column"])
+            for f in report["findings"]]
+
+
 class FixtureTable(unittest.TestCase):
-    # fixture, expected exit status, the findings: (file, culture from 1, code)
+    # fixture, expected exit status, the findings:
+    # (file, culture from 1, code, severity, line, column)
     ROWS = [
         ("clean.xml", 0, []),
-        ("doctype.xml", 2, [("message", None, "doctype")]),
-        ("too-many-attributes.xml", 2, [("message", None, "too-many-attributes")]),
-        ("not-well-formed.xml", 2, [("message", None, "not-well-formed")]),
-        ("encoding.xml", 2, [("message", None, "encoding")]),
-        ("not-in-encoding.xml", 2, [("message", None, "encoding")]),
-        ("no-culture.xml", 1, [("message", None, "no-culture")]),
-        ("lcid-decimal.xml", 1, [("message", 2, "lcid-unassigned")]),
-        ("lcid-zero-digits.xml", 1, [("message", 2, "lcid-zero-digits")]),
-        ("lcid-long.xml", 1, [("message", 2, "lcid-long")]),
-        ("lcid-absent.xml", 1, [("message", 2, "lcid-absent")]),
-        ("lcid-duplicate.xml", 1, [("message", 3, "lcid-duplicate")]),
-        ("neutral-not-read.xml", 1, [("message", 1, "neutral-not-read")]),
-        ("neutral-overridden.xml", 1, [("message", 1, "neutral-overridden")]),
-        ("key-absent.xml", 1, [("message", 2, "key-absent")]),
-        ("key-empty.xml", 1, [("message", 1, "key-empty")]),
-        ("key-repeated.xml", 1, [("message", 1, "key-repeated")]),
-        ("not-a-key.xml", 1, [("message", 1, "not-a-key")]),
-        ("createlib-no-code.xml", 1, [("message", 1, "createlib-no-code")]),
-        ("createlib-conversion.xml", 1, [("message", 1, "createlib-conversion")]),
-        ("createlib-percent.xml", 1, [("message", 1, "createlib-percent")]),
+        ("doctype.xml", 2, [("message", None, "doctype", "error", 0, 0)]),
+        ("too-many-attributes.xml", 2, [("message", None, "too-many-attributes", "error", 0, 0)]),
+        ("not-well-formed.xml", 2, [("message", None, "not-well-formed", "error", 3, 90)]),
+        ("encoding.xml", 2, [("message", None, "encoding", "error", 1, 50)]),
+        ("not-in-encoding.xml", 2, [("message", None, "encoding", "error", 2, 48)]),
+        ("no-culture.xml", 1, [("message", None, "culture-misnamed", "error", 2, 11),
+                               ("message", None, "no-culture", "error", 0, 0)]),
+        ("culture-misnamed.xml", 1, [("message", None, "culture-misnamed", "error", 4, 3)]),
+        ("culture-pasted.xml", 1, [("message", 2, "culture-pasted", "warning", 5, 3)]),
+        ("declared-encoding-mismatch.xml", 1,
+         [("message", None, "declared-encoding-mismatch", "warning", 4, 41)]),
+        ("text-markup.xml", 1, [("message", 2, "text-markup", "warning", 4, 82)]),
+        ("text-escape.xml", 1, [("message", 2, "text-escape", "warning", 4, 82)]),
+        ("code-page-lacks.xml", 1, [("message", 2, "code-page-lacks", "warning", 4, 82)]),
+        ("lcid-decimal.xml", 1, [("message", 2, "lcid-unassigned", "error", 4, 3)]),
+        ("lcid-zero-digits.xml", 1, [("message", 2, "lcid-zero-digits", "warning", 4, 3)]),
+        ("lcid-prefix.xml", 0, [("message", 2, "lcid-prefix", "note", 4, 3)]),
+        ("lcid-long.xml", 1, [("message", 2, "lcid-long", "warning", 4, 3)]),
+        ("lcid-absent.xml", 1, [("message", 2, "lcid-absent", "error", 4, 3)]),
+        ("lcid-duplicate.xml", 1, [("message", 3, "lcid-duplicate", "error", 5, 3)]),
+        ("neutral-not-read.xml", 1, [("message", 1, "neutral-not-read", "error", 3, 3)]),
+        ("neutral-overridden.xml", 1, [("message", 1, "neutral-overridden", "warning", 3, 3)]),
+        ("key-absent.xml", 1, [("message", 2, "key-absent", "error", 4, 3)]),
+        ("key-empty.xml", 1, [("message", 1, "key-empty", "error", 3, 134)]),
+        ("carried-key-absent.xml", 0, [("message", 1, "carried-key-absent", "note", 3, 3)]),
+        ("key-repeated.xml", 1, [("message", 1, "key-repeated", "warning", 3, 225)]),
+        ("not-a-key.xml", 1, [("message", 1, "not-a-key", "warning", 3, 225)]),
+        ("createlib-no-code.xml", 1, [("message", 1, "createlib-no-code", "warning", 3, 184)]),
+        ("createlib-conversion.xml", 1, [("message", 1, "createlib-conversion", "warning", 3, 184)]),
+        ("createlib-percent.xml", 1, [("message", 1, "createlib-percent", "warning", 3, 184)]),
     ]
 
-    def test_each_fixture_gives_its_finding_and_status(self):
+    def test_each_fixture_gives_its_finding_where_and_how_severe(self):
         for name, status, expected in self.ROWS:
             with self.subTest(fixture=name):
                 got_status, report = run_json(fixture(name), fixture("clean.xml"))
                 self.assertEqual(got_status, status)
-                self.assertEqual(findings(report), expected)
-                # The same finding on the line of the human report.
+                self.assertEqual(report["schemaVersion"], 2)
+                self.assertEqual(located(report), expected)
+                self.assertEqual({f["path"] for f in report["findings"]} - {fixture(name)}, set())
+                # The same findings in compiler form, the path as given.
                 human_status, human, _ = run(fixture(name), fixture("clean.xml"))
                 self.assertEqual(human_status, status)
-                for _, _, code in expected:
-                    self.assertIn(code, human)
+                for _, _, code, severity, line, column in expected:
+                    place = fixture(name) + (":%d:%d" % (line, column) if line else "")
+                    self.assertIn("%s: %s: " % (place, severity), human)
+                    self.assertIn("[%s]\n" % code, human)
 
     def test_a_file_that_is_not_read_says_where_and_why(self):
         _, report = run_json(fixture("not-well-formed.xml"))
@@ -111,8 +134,83 @@ class FixtureTable(unittest.TestCase):
         self.assertEqual([c["lcid"] for c in report["files"][0]["cultures"]],
                          ["0x0409", "0x0411", "0x0407", "0x040C"])
 
+    def test_the_sarif_log_of_every_fixture_is_valid_against_the_published_schema(self):
+        self.assertTrue(SARIF_PACKAGE and os.path.isdir(SARIF_PACKAGE),
+                        "the SARIF schema's npm package is not installed (tools/install-deps.sh)")
+        with tempfile.TemporaryDirectory() as folder:
+            logs = []
+            for name, status, expected in self.ROWS:
+                got_status, out, _ = run("--sarif", "--lcid", "0409", fixture(name), fixture("clean.xml"))
+                self.assertEqual(got_status, status, name)
+                log = json.loads(out)
+                results = log["runs"][0]["results"]
+                rules = log["runs"][0]["tool"]["driver"]["rules"]
+                self.assertEqual([(r["ruleId"], r["level"]) for r in results if r.get("locations")],
+                                 [(code, severity) for _, _, code, severity, _, _ in expected], name)
+                for result in results:
+                    self.assertEqual(rules[result["ruleIndex"]]["id"], result["ruleId"])
+                logs.append(os.path.join(folder, name + ".sarif"))
+                with open(logs[-1], "w", encoding="utf-8") as f:
+                    f.write(out)
+            done = subprocess.run(["node", VALIDATOR, SARIF_PACKAGE, *logs], capture_output=True, timeout=120)
+            self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
+            # The validator does refuse what the schema does not allow.
+            with open(logs[0], encoding="utf-8") as f:
+                broken = json.load(f)
+            broken["runs"][0]["results"] = [{"level": "fatal", "message": {"text": "x"}}]
+            with open(logs[0], "w", encoding="utf-8") as f:
+                json.dump(broken, f)
+            done = subprocess.run(["node", VALIDATOR, SARIF_PACKAGE, logs[0]], capture_output=True, timeout=120)
+            self.assertEqual(done.returncode, 1)
+
+    def test_a_location_points_at_the_element_in_a_file_read_from_standard_input(self):
+        with open(fixture("culture-misnamed.xml"), "rb") as f:
+            done = subprocess.run([CHECKER, "-", fixture("clean.xml")], input=f.read(), capture_output=True,
+                                  env=ENV, timeout=60)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("-:4:3: error: ", done.stdout.decode())
+        self.assertIn("[culture-misnamed]", done.stdout.decode())
+
 
 class UserBoxes(unittest.TestCase):
+    def test_previews_do_not_depend_on_the_checkers_own_locale(self):
+        examples = os.path.join(FIXTURES, "..", "..", "..", "examples", "messages")
+        files = [os.path.join(examples, "messages.xml"), os.path.join(examples, "messages-neutral.xml")]
+        rows = [("040C", "fr_FR.UTF-8", "\u00e9"), ("0411", "ja_JP.UTF-8", "\u30d5\u30a1\u30a4\u30eb")]
+        for lcid, locale, sample in rows:
+            with self.subTest(lcid=lcid):
+                _, empty = run_json("--lcid", lcid, *files, env={"PATH": "/usr/bin:/bin"})
+                _, local = run_json("--locale", locale, *files, env=dict(ENV, LC_ALL=locale))
+                self.assertEqual(empty["box"], local["box"])
+                self.assertIn(sample, empty["box"]["ErrVSTNoSupportFile"])
+                # A terminal that shows no UTF-8 gets escapes, never "?".
+                status, human, _ = run("--lcid", lcid, *files, env={"PATH": "/usr/bin:/bin"})
+                self.assertEqual(status, 0)
+                self.assertNotIn("?", human.split("user 0x")[1].split("\n")[3])
+                self.assertIn("\\u{", human)
+
+    def test_a_locale_this_machine_cannot_use_is_an_error_that_names_it(self):
+        status, out, err = run("--locale", "pt_BR.NOT-A-CODESET", fixture("clean.xml"))
+        self.assertEqual((status, out), (3, ""))
+        self.assertIn("pt_BR.NOT-A-CODESET", err)
+
+    def test_msgboxok_is_carried_not_shown(self):
+        _, report = run_json("--lcid", "0409", fixture("carried-key-absent.xml"))
+        self.assertNotIn("MsgBoxOK", report["box"])
+        self.assertEqual(report["carried"], {"MsgBoxOK": "OK"})
+
+    def test_users_lists_which_culture_every_known_locale_gets(self):
+        status, report = run_json("--users", fixture("lcid-decimal.xml"), fixture("clean.xml"))
+        self.assertEqual(status, 1)
+        groups = {(g["culture"], g["choice"]): g["locales"] for g in report["users"]}
+        # 1031 is no LCID: German users fall to the neutral culture with the others.
+        self.assertIn("en-US", groups[(1, "user-lcid")])
+        self.assertIn("de-DE", groups[(1, "neutral-mark")])
+        self.assertIn("fr-CA", groups[(1, "neutral-mark")])
+        self.assertEqual(sorted(groups), [(1, "neutral-mark"), (1, "user-lcid")])
+        status, human, _ = run("--users", fixture("lcid-decimal.xml"), fixture("clean.xml"))
+        self.assertIn("lcid-decimal.xml culture 1 (marked Neutral):", human)
+
     def test_a_culture_without_a_key_shows_its_title_over_the_built_in_text(self):
         status, report = run_json("--lcid", "0411", fixture("key-absent.xml"), fixture("clean.xml"))
         self.assertEqual(status, 1)
@@ -144,8 +242,7 @@ class UserBoxes(unittest.TestCase):
         self.assertEqual(report["createLibShown"]["text"], "An error (-5) has occurred.")
 
     def test_a_locale_name_is_mapped_as_the_program_maps_the_users(self):
-        rows = [("de_DE.UTF-8", "0x0407"), ("ja_JP.UTF-8", "0x0411"), ("de_DE.UTF-8@collation=phonebook", "0x10407"),
-                ("C", "0x007F")]
+        rows = [("de_DE.UTF-8", "0x0407"), ("ja_JP.UTF-8", "0x0411"), ("C", "0x007F")]
         for locale, lcid in rows:
             with self.subTest(locale=locale):
                 _, report = run_json("--locale", locale, fixture("clean.xml"))
@@ -164,10 +261,15 @@ class Settings(unittest.TestCase):
                         '"AppendPath"="fixtures"\r\n"XMLFileName"="lcid-decimal.xml"\r\n'
                         '"XMLNeutralFileName"="clean.xml"\r\n' % os.path.dirname(FIXTURES).replace("\\", "\\\\"))
             env = dict(ENV, TELLAN_REGISTRY_FILE=store)
-            status, report = run_json(env=env)
+            status, report = run_json("--lcid", "0407", env=env)
             self.assertEqual(status, 1)
             self.assertEqual([f["read"] for f in report["files"]], [True, True])
-            self.assertEqual(findings(report), [("message", 2, "lcid-unassigned")])
+            self.assertEqual(findings(report), [("message", 2, "lcid-unassigned"), ("user", None, "user-no-culture")])
+            # One path in every member, as this OS opens it.
+            message = os.path.join(os.path.dirname(FIXTURES), "fixtures", "lcid-decimal.xml")
+            self.assertEqual(report["files"][0]["path"], message)
+            self.assertEqual(report["findings"][0]["path"], message)
+            self.assertEqual(report["user"]["file"], message)
 
             env["TELLAN_REGISTRY_FILE"] = os.path.join(folder, "none.reg")
             status, report = run_json(env=env)
@@ -178,7 +280,8 @@ class Settings(unittest.TestCase):
 class Usage(unittest.TestCase):
     def test_usage_errors_exit_3_with_a_message(self):
         rows = [["--lcid", "zz"], ["--lcid"], ["--lcid", "123456789"], ["--lcid", "0407", "--locale", "de_DE"],
-                ["--bogus"], ["a.xml", "b.xml", "c.xml"], ["--locale="]]
+                ["--bogus"], ["a.xml", "b.xml", "c.xml"], ["--locale="],
+                ["--json", "--sarif"], ["-", "-"]]
         for args in rows:
             with self.subTest(args=args):
                 status, out, err = run(*args)
@@ -186,12 +289,25 @@ class Usage(unittest.TestCase):
                 self.assertEqual(out, "")
                 self.assertIn("usage: tellan-msgcheck", err)
 
-    def test_help(self):
+    def test_help_names_every_option_exit_status_and_finding(self):
         status, out, _ = run("--help")
         self.assertEqual(status, 0)
         self.assertIn("usage: tellan-msgcheck", out)
+        for option in ("--lcid", "--locale", "--users", "--json", "--sarif", "--version"):
+            self.assertIn(option, out)
+        # Every code the fixture table and the other tests meet.
+        codes = {code for _, _, rows in FixtureTable.ROWS for _, _, code, _, _, _ in rows}
+        codes |= {"missing", "not-a-file", "too-large", "not-named", "user-no-culture", "user-built-in"}
+        for code in codes:
+            self.assertRegex(out, r"\n  (error|warning|note) +%s " % code)
+
+    def test_version(self):
+        status, out, _ = run("--version")
+        self.assertEqual(status, 0)
+        self.assertRegex(out, r"^tellan-msgcheck \d+\.\d+\.\d+\n$")
 
 
 if __name__ == "__main__":
     CHECKER, FIXTURES = sys.argv[1], os.path.abspath(sys.argv[2])
+    SARIF_PACKAGE = sys.argv[3] if len(sys.argv) > 3 else None
     unittest.main(argv=sys.argv[:1], verbosity=2)

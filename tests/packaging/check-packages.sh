@@ -153,10 +153,10 @@ EOF
 
   # The installed checker reads the installed files through the installed
   # settings store and module: the shipped files have no finding. The path
-  # is reported as the catalog composes it, with the settings' backslashes.
+  # is reported as the program opens it on Linux, one an editor can open.
   checked=$(env -i PATH=/usr/bin:/bin tellan-msgcheck --lcid 0407 --json)
   status=$?
-  [[ $status == 0 && $checked == *'"choice":"user-lcid"'* && $checked == *'/usr/share/tellan\\messages\\messages.xml'* ]] &&
+  [[ $status == 0 && $checked == *'"choice":"user-lcid"'* && $checked == *'"/usr/share/tellan/messages/messages.xml"'* ]] &&
     pass "the installed tellan-msgcheck finds nothing in the installed files" ||
     fail "tellan-msgcheck: status $status: $checked"
 

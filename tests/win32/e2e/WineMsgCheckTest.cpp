@@ -126,10 +126,22 @@ TEST(WineMsgCheck, FixtureFilesShowWhatTheCheckerSays) {
     ImportedSettings settings(sandbox,
                               expected::SettingsStoreText(fixtures, ".", fixture, "clean.xml"));
     ASSERT_EQ(settings.ImportResult(), 0);
-    // The files given: the checker composes the neutral one's path itself.
+    // The files given, both: the checker's catalog reads them as named.
     ExpectSameBoxes(sandbox,
                     " \"" + fixtures + "\\" + fixture + "\" \"" + fixtures + "\\clean.xml\"");
   }
+}
+
+// A preview of another user's boxes is in that user's code page, whatever
+// the system's: a Japanese title on a German system is not "???".
+TEST(WineMsgCheck, AnotherUsersPreviewIsInTheirCodePage) {
+  const std::string fixtures = winrun::WindowsPathOf(TELLAN_MSGCHECK_FIXTURES);
+  ConsoleRun checked = RunChecker(" --json --lcid 0411 \"" + fixtures + "\\key-absent.xml\" \"" +
+                                  fixtures + "\\clean.xml\"");
+  EXPECT_EQ(checked.exitCode, 1u) << checked.out;
+  EXPECT_EQ(expected::JsonText(checked.out, "box", "MsgBoxTitle"),
+            "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E")
+      << checked.out;
 }
 
 }  // namespace
