@@ -218,26 +218,31 @@ done
 
 # 32-bit Wine needs a kernel that runs 32-bit programs: where this one runs
 # none, the run goes through the VM of tools/vm32.sh, which makes the
-# prefix there (status 125: not even the VM starts).
+# prefix there (status 125: not even the VM starts). In the test command the
+# run is queued for its PE32 lane, which runs it in the boot and the prefix
+# of the i686 ctest.
 cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
-# Without its two parameters the program checks its command line and ends
-# at once; it starts at all only when VSLIB.dll is found beside it. Its
-# hidden dialog needs an X display.
-# shellcheck source=../lib/wine-env.sh
-. "$root/tests/lib/wine-env.sh"
-start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
-WINEPREFIX=$work/wineprefix TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$work/wineprefix \
-  TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh -c \
-  'timeout 600 wine "$1"; status=$?; wineserver -k; exit $status' sh "$unpacked/tellan.exe" \
-  >/dev/null 2>"$work/wine.log"
-status=$?
-stop_xvfb
-if ((status == 125)); then
-  echo "SKIPPED: the zip's tellan.exe is not run under 32-bit Wine: $(grep '^vm32:' "$work/wine.log")"
-elif ((status == 0)); then
-  pass "the zip's tellan.exe runs under 32-bit Wine"
+# shellcheck source=../lib/pe32-queue.sh
+. "$root/tests/lib/pe32-queue.sh"
+if pe32_queued; then
+  pe32_enqueue "the zip's tellan.exe runs under 32-bit Wine" "$unpacked" \
+    sh "$root/tests/packaging/zip-program-run.sh" . || fail "the zip's tellan.exe could not be queued"
 else
-  fail "tellan.exe under Wine: status $status: $(grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' "$work/wine.log" | tail -n 5)"
+  # shellcheck source=../lib/wine-env.sh
+  . "$root/tests/lib/wine-env.sh"
+  start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
+  WINEPREFIX=$work/wineprefix TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$work/wineprefix \
+    TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh "$root/tests/packaging/zip-program-run.sh" \
+    "$unpacked" >/dev/null 2>"$work/wine.log"
+  status=$?
+  stop_xvfb
+  if ((status == 125)); then
+    echo "SKIPPED: the zip's tellan.exe is not run under 32-bit Wine: $(grep '^vm32:' "$work/wine.log")"
+  elif ((status == 0)); then
+    pass "the zip's tellan.exe runs under 32-bit Wine"
+  else
+    fail "tellan.exe under Wine: status $status: $(grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' "$work/wine.log" | tail -n 5)"
+  fi
 fi
 
 if ((failures)); then
