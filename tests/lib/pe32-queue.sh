@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Runs of 32-bit Windows programs that a check hands over to the PE32 lane of
 # the test command (tests/win32/pe32-lane.sh), sourced by bash. The lane runs
 # them after the i686 ctest, in the same VM boot and the same Wine prefix,

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The stages of the test command, timed, and their table (sourced by bash):
 #   stage NAME COMMAND...   runs COMMAND as one stage: its wall time and
 #                           status are recorded; returns its status

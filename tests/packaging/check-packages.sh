@@ -5,8 +5,9 @@
 #   installed with apt-get, the program run from PATH with nothing but LANG set
 #   (no display, no terminal: the box goes to standard error) finds
 #   /etc/tellan/registry.reg and shows the German box; purged, nothing is
-#   left. When tellan is on the machine already, that part is skipped (and
-#   said so), so that the machine is left as found.
+#   left. When tellan is installed on the machine already, that part is
+#   skipped (and said so), so that the machine is left as found; a package
+#   only in 'config-files' state is installed over.
 # - the manual page renders without warnings and shows the version;
 # - hardening-check: the program and its libraries stack-protected, with
 #   read-only relocations and immediate binding;
@@ -108,9 +109,29 @@ for text in "TELLAN $version" "/etc/tellan/registry.reg" TELLAN_REGISTRY_FILE --
 done
 
 echo "== Installed from the package"
-state=$(dpkg-query -W -f='${db:Status-Status}' tellan 2>/dev/null)
-if [[ -n $state && $state != not-installed ]] || [[ -e /usr/bin/tellan || -e /etc/tellan ]]; then
-  echo "SKIPPED: tellan is on this machine already (dpkg state '${state:-none}'); not installing over it"
+# Why installing here is not safe, or nothing: only a tellan that is
+# installed (or one dpkg does not know of) is left alone. A package only in
+# 'config-files' state (removed, its conffile kept) is installed over when
+# the kept settings store is the one it shipped; the purge then removes it.
+unsafe_to_install() {
+  local state conffile sum
+  state=$(dpkg-query -W -f='${db:Status-Status}' tellan 2>/dev/null)
+  case ${state:-not-installed} in
+    not-installed)
+      [[ ! -e /usr/bin/tellan && ! -e /etc/tellan ]] ||
+        echo "a tellan that dpkg does not know of is on this machine"
+      ;;
+    config-files)
+      read -r conffile sum _ <<<"$(dpkg-query -W -f='${Conffiles}' tellan 2>/dev/null)"
+      [[ -z $conffile || ( -f $conffile && $(md5sum <"$conffile" | cut -d' ' -f1) == "$sum" ) ]] ||
+        echo "tellan was removed, and its kept $conffile was changed or deleted since"
+      ;;
+    *) echo "tellan is installed on this machine (dpkg state '$state')" ;;
+  esac
+}
+reason=$(unsafe_to_install)
+if [[ -n $reason ]]; then
+  echo "SKIPPED: $reason; not installing over it"
 else
   if flock /tmp/tellan-apt.lock apt-get install -y -qq --no-install-recommends "$deb" >"$work/install.log" 2>&1; then
     installed_here=1

@@ -13,8 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 win32=$PWD
 # The stage records stay in the build folder, which the VM shares with the
 # lane that adds them to the test command's table.
-TELLAN_STAGES=$win32/pe32-stages
-stage_lane=pe32
+export TELLAN_STAGES=$win32/pe32-stages
+stage_lane=pe32 # read by stages.sh
 # shellcheck source=../lib/stages.sh
 . "$here/../lib/stages.sh"
 # shellcheck source=../lib/wine-env.sh
@@ -25,6 +25,7 @@ failed=0
 stage "  i686 ctest" ctest --output-on-failure --timeout 900 || failed=1
 
 queue=${TELLAN_PE32_QUEUE:-}
+# shellcheck disable=SC2317 # run by stage
 wait_for_queue() {
   local waited=0
   until [[ -e $queue/closed ]]; do
@@ -38,6 +39,7 @@ wait_for_queue() {
 }
 
 # One queued run, in its folder and the ctest's prefix.
+# shellcheck disable=SC2317 # run by stage
 run_job() {
   local job=$1 what command=()
   what=$(cat "$job/what")
