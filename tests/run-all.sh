@@ -82,6 +82,7 @@ stage "package checks (installed, zip)" bash tests/packaging/check-packages.sh
 stage "signing" bash tests/packaging/check-signing.sh
 pe32_close_queue
 stage "static checks" bash tests/analysis/run.sh
+stage "tools/vm32.sh's own checks" bash tests/tools/vm32-test.sh
 stage "Linux build and ctest" run_linux build
 stage "ASan and UBSan build and ctest" sanitized
 stage "fuzz" bash tests/fuzz/run.sh
