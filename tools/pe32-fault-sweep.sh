@@ -5,6 +5,9 @@
 # ctest sweeps its twin. The test command's i686 ctest runs a sample of it,
 # as every run costs seconds under emulation.
 #   tools/pe32-fault-sweep.sh [fault_suite.py options, e.g. --only malloc]
+# A run that has not ended within 30 s counts as hung; on a machine busy
+# with other work beside the VM, --timeout 120 tells a slow run from a hung
+# one.
 # Needs the i686 build with its tests (bash tests/win32/run.sh build-i686).
 # Where this machine executes no 32-bit programs, the sweep runs in one boot
 # of the VM of tools/vm32.sh, its Wine prefix made there, on one emulated
