@@ -72,6 +72,15 @@ start_pe32_lane() {
   echo "=== PE32 lane started beside the Linux stages (its output at the end)"
 }
 
+# The commit whose packages this run makes, for the clean rebuilds to be of
+# the same one, however long the run and whatever is committed meanwhile;
+# dist/ is compared with them only when the checkout held nothing
+# uncommitted at the start.
+reproduce_commit=
+if [[ -z $(git status --porcelain --untracked-files=no 2>/dev/null || echo unknown) ]]; then
+  reproduce_commit=$(git rev-parse HEAD)
+fi
+
 stage "installs" bash tools/install-deps.sh
 stage "i686 build" bash tests/win32/run.sh build-i686
 start_pe32_lane
@@ -90,5 +99,6 @@ stage "x64 build" bash tests/win32/run.sh build-x64
 stage "x64 ctest" bash tests/win32/run.sh x64
 # Two more clean builds of the packages, compared with each other and with
 # dist/.
-stage "reproducible packages" bash tests/packaging/check-reproducible.sh dist
+stage "reproducible packages" env TELLAN_REPRODUCE_COMMIT="$reproduce_commit" \
+  bash tests/packaging/check-reproducible.sh ${reproduce_commit:+dist}
 join_lane

@@ -42,19 +42,22 @@ stage_minutes() {
 }
 
 stage_table() {
-  local lane name seconds status result
+  local lane name seconds status result width=5
+  while IFS=$'\t' read -r lane name seconds status; do
+    ((${#name} <= width)) || width=${#name}
+  done <"$TELLAN_STAGES"
   echo
   echo "Stages (wall time, minutes:seconds):"
-  printf '  %-6s %-44s %7s  %s\n' lane stage time result
+  printf '  %-6s %-*s %7s  %s\n' lane "$width" stage time result
   while IFS=$'\t' read -r lane name seconds status; do
     case $status in
       0) result=passed ;;
       stopped) result="stopped (another stage failed)" ;;
       *) result="FAILED (status $status)" ;;
     esac
-    printf '  %-6s %-44s %7s  %s\n' "$lane" "$name" "$(stage_minutes "$seconds")" "$result"
+    printf '  %-6s %-*s %7s  %s\n' "$lane" "$width" "$name" "$(stage_minutes "$seconds")" "$result"
   done <"$TELLAN_STAGES"
   [[ -z $stage_current ]] ||
-    printf '  %-6s %-44s %7s  %s\n' "$stage_lane" "$stage_current" "" "interrupted"
-  printf '  %-6s %-44s %7s\n' "" "total" "$(stage_minutes $((SECONDS - stage_started_at)))"
+    printf '  %-6s %-*s %7s  %s\n' "$stage_lane" "$width" "$stage_current" "" "interrupted"
+  printf '  %-6s %-*s %7s\n' "" "$width" "total" "$(stage_minutes $((SECONDS - stage_started_at)))"
 }
