@@ -4,45 +4,101 @@
 # that every relative link of README.md and docs/ resolves), the
 # same under AddressSanitizer and UndefinedBehaviorSanitizer, a short run of
 # every fuzz harness, and the Windows builds: the shipping i686 program and its
-# x64 twin, each inspected and tested under Wine (the i686 runs in the VM of
-# tools/vm32.sh on a machine that cannot execute 32-bit programs, reported as
-# skipped only where even that cannot start); and the packages a
-# user installs (built, checked, installed and removed, rebuilt bit for bit
-# from clean clones, signed with a throwaway certificate).
+# x64 twin, each inspected and tested under Wine; and the packages a user
+# installs (built, checked, installed and removed, rebuilt bit for bit from
+# clean clones, signed with a throwaway certificate).
+#
+# Two lanes run side by side, so that both cores work: the PE32 lane
+# (tests/win32/pe32-lane.sh) runs every 32-bit Windows program, the i686
+# ctest and the packages' tellan.exe, in one go and one Wine prefix (on a
+# machine that cannot execute 32-bit programs, in one boot of the VM of
+# tools/vm32.sh, which emulates one CPU; reported as skipped only where even
+# that cannot start); it starts as soon as the i686 build exists, and its
+# output follows the Linux lane's, whole. The command fails when either
+# lane fails; at its end a table gives each stage's wall time and result.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${TELLAN_JOBS:-2}
+# shellcheck source=lib/stages.sh
+. tests/lib/stages.sh
+# shellcheck source=lib/pe32-queue.sh
+. tests/lib/pe32-queue.sh
 
-bash tools/install-deps.sh
-
-echo "=== Static checks"
-bash tests/analysis/run.sh
+lane_log=$(mktemp /tmp/tellan-pe32-lane.XXXXXX)
+lane_pid=
+# The PE32 lane's end: its output, its status folded into ours.
+join_lane() {
+  local status=0
+  [[ -n $lane_pid ]] || return 0
+  pe32_close_queue
+  echo "=== The PE32 lane (its output, as it ran)"
+  wait "$lane_pid" || status=$?
+  lane_pid=
+  cat "$lane_log"
+  ((status == 0)) || echo "FAIL: the PE32 lane ended with status $status"
+  return $status
+}
+finish() {
+  local status=$?
+  # A failure of the Linux lane still waits for the PE32 lane (a VM run is
+  # not cut short) and shows what it found.
+  join_lane || status=1
+  rm -f "$lane_log"
+  stage_table
+  rm -f "$TELLAN_STAGES"
+  ((status == 0)) && echo "All test suites passed." || echo "The test command FAILED."
+  exit $status
+}
+trap finish EXIT
 
 run_linux() {
   local dir=$1
   shift
-  echo "=== Linux build: $dir $*"
   cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Debug -DTELLAN_BUILD_TESTS=ON "$@" >/dev/null
   cmake --build "$root/$dir" -j"$jobs"
   (cd "$root/$dir" && ctest --output-on-failure -j"$jobs")
 }
+sanitized() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    run_linux build-asan -DTELLAN_SANITIZE=ON
+}
+start_pe32_lane() {
+  export TELLAN_PE32_QUEUE=$root/build-win32/pe32-queue
+  rm -rf "$TELLAN_PE32_QUEUE"
+  mkdir -p "$TELLAN_PE32_QUEUE"
+  stage_lane=pe32 stage "PE32 lane in all (started here)" bash tests/win32/run.sh pe32 >"$lane_log" 2>&1 &
+  lane_pid=$!
+  echo "=== PE32 lane started beside the Linux stages (its output at the end)"
+}
 
-run_linux build
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  run_linux build-asan -DTELLAN_SANITIZE=ON
+# The commit whose packages this run makes, for the clean rebuilds to be of
+# the same one, however long the run and whatever is committed meanwhile;
+# dist/ is compared with them only when the checkout held nothing
+# uncommitted at the start.
+reproduce_commit=
+if [[ -z $(git status --porcelain --untracked-files=no 2>/dev/null || echo unknown) ]]; then
+  reproduce_commit=$(git rev-parse HEAD)
+fi
 
-bash tests/fuzz/run.sh
-
-echo "=== Windows builds"
-bash tests/win32/run.sh
-
-# After the Windows builds: the zip is made from the same build-win32.
-echo "=== Packages"
-bash tools/make-packages.sh
-bash tests/packaging/check-packages.sh
+stage "installs" bash tools/install-deps.sh
+stage "i686 build" bash tests/win32/run.sh build-i686
+start_pe32_lane
+# The packages first: the PE32 lane runs their tellan.exe once its ctest
+# has ended, in its prefix (tests/lib/pe32-queue.sh).
+stage "packages" bash tools/make-packages.sh
+stage "package checks (installed, zip)" bash tests/packaging/check-packages.sh
+stage "signing" bash tests/packaging/check-signing.sh
+pe32_close_queue
+stage "static checks" bash tests/analysis/run.sh
+stage "tools/vm32.sh's own checks" bash tests/tools/vm32-test.sh
+stage "Linux build and ctest" run_linux build
+stage "ASan and UBSan build and ctest" sanitized
+stage "fuzz" bash tests/fuzz/run.sh
+stage "x64 build" bash tests/win32/run.sh build-x64
+stage "x64 ctest" bash tests/win32/run.sh x64
 # Two more clean builds of the packages, compared with each other and with
-# dist/; then a signed build with a throwaway certificate.
-bash tests/packaging/check-reproducible.sh dist
-bash tests/packaging/check-signing.sh
-echo "All test suites passed."
+# dist/.
+stage "reproducible packages" env TELLAN_REPRODUCE_COMMIT="$reproduce_commit" \
+  bash tests/packaging/check-reproducible.sh ${reproduce_commit:+dist}
+join_lane

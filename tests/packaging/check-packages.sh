@@ -5,8 +5,9 @@
 #   installed with apt-get, the program run from PATH with nothing but LANG set
 #   (no display, no terminal: the box goes to standard error) finds
 #   /etc/tellan/registry.reg and shows the German box; purged, nothing is
-#   left. When tellan is on the machine already, that part is skipped (and
-#   said so), so that the machine is left as found.
+#   left. When tellan is installed on the machine already, that part is
+#   skipped (and said so), so that the machine is left as found; a package
+#   only in 'config-files' state is installed over.
 # - the manual page renders without warnings and shows the version;
 # - hardening-check: the program and its libraries stack-protected, with
 #   read-only relocations and immediate binding;
@@ -108,9 +109,29 @@ for text in "TELLAN $version" "/etc/tellan/registry.reg" TELLAN_REGISTRY_FILE --
 done
 
 echo "== Installed from the package"
-state=$(dpkg-query -W -f='${db:Status-Status}' tellan 2>/dev/null)
-if [[ -n $state && $state != not-installed ]] || [[ -e /usr/bin/tellan || -e /etc/tellan ]]; then
-  echo "SKIPPED: tellan is on this machine already (dpkg state '${state:-none}'); not installing over it"
+# Why installing here is not safe, or nothing: only a tellan that is
+# installed (or one dpkg does not know of) is left alone. A package only in
+# 'config-files' state (removed, its conffile kept) is installed over when
+# the kept settings store is the one it shipped; the purge then removes it.
+unsafe_to_install() {
+  local state conffile sum
+  state=$(dpkg-query -W -f='${db:Status-Status}' tellan 2>/dev/null)
+  case ${state:-not-installed} in
+    not-installed)
+      [[ ! -e /usr/bin/tellan && ! -e /etc/tellan ]] ||
+        echo "a tellan that dpkg does not know of is on this machine"
+      ;;
+    config-files)
+      read -r conffile sum _ <<<"$(dpkg-query -W -f='${Conffiles}' tellan 2>/dev/null)"
+      [[ -z $conffile || ( -f $conffile && $(md5sum <"$conffile" | cut -d' ' -f1) == "$sum" ) ]] ||
+        echo "tellan was removed, and its kept $conffile was changed or deleted since"
+      ;;
+    *) echo "tellan is installed on this machine (dpkg state '$state')" ;;
+  esac
+}
+reason=$(unsafe_to_install)
+if [[ -n $reason ]]; then
+  echo "SKIPPED: $reason; not installing over it"
 else
   if flock /tmp/tellan-apt.lock apt-get install -y -qq --no-install-recommends "$deb" >"$work/install.log" 2>&1; then
     installed_here=1
@@ -232,26 +253,31 @@ done
 
 # 32-bit Wine needs a kernel that runs 32-bit programs: where this one runs
 # none, the run goes through the VM of tools/vm32.sh, which makes the
-# prefix there (status 125: not even the VM starts).
+# prefix there (status 125: not even the VM starts). In the test command the
+# run is queued for its PE32 lane, which runs it in the boot and the prefix
+# of the i686 ctest.
 cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
-# Without its two parameters the program checks its command line and ends
-# at once; it starts at all only when VSLIB.dll is found beside it. Its
-# hidden dialog needs an X display.
-# shellcheck source=../lib/wine-env.sh
-. "$root/tests/lib/wine-env.sh"
-start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
-WINEPREFIX=$work/wineprefix TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$work/wineprefix \
-  TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh -c \
-  'timeout 600 wine "$1"; status=$?; wineserver -k; exit $status' sh "$unpacked/tellan.exe" \
-  >/dev/null 2>"$work/wine.log"
-status=$?
-stop_xvfb
-if ((status == 125)); then
-  echo "SKIPPED: the zip's tellan.exe is not run under 32-bit Wine: $(grep '^vm32:' "$work/wine.log")"
-elif ((status == 0)); then
-  pass "the zip's tellan.exe runs under 32-bit Wine"
+# shellcheck source=../lib/pe32-queue.sh
+. "$root/tests/lib/pe32-queue.sh"
+if pe32_queued; then
+  pe32_enqueue "the zip's tellan.exe runs under 32-bit Wine" "$unpacked" \
+    sh "$root/tests/packaging/zip-program-run.sh" . || fail "the zip's tellan.exe could not be queued"
 else
-  fail "tellan.exe under Wine: status $status: $(grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' "$work/wine.log" | tail -n 5)"
+  # shellcheck source=../lib/wine-env.sh
+  . "$root/tests/lib/wine-env.sh"
+  start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
+  WINEPREFIX=$work/wineprefix TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$work/wineprefix \
+    TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh "$root/tests/packaging/zip-program-run.sh" \
+    "$unpacked" >/dev/null 2>"$work/wine.log"
+  status=$?
+  stop_xvfb
+  if ((status == 125)); then
+    echo "SKIPPED: the zip's tellan.exe is not run under 32-bit Wine: $(grep '^vm32:' "$work/wine.log")"
+  elif ((status == 0)); then
+    pass "the zip's tellan.exe runs under 32-bit Wine"
+  else
+    fail "tellan.exe under Wine: status $status: $(grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' "$work/wine.log" | tail -n 5)"
+  fi
 fi
 
 if ((failures)); then

@@ -21,7 +21,9 @@ pass() { echo "ok: $*"; }
 
 work=$(mktemp -d /tmp/tellan-reproducible.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-commit=$(git -C "$root" rev-parse HEAD)
+# The commit: TELLAN_REPRODUCE_COMMIT (the test command's, whose dist/ was
+# made from it before later commits), else the last one.
+commit=${TELLAN_REPRODUCE_COMMIT:-$(git -C "$root" rev-parse HEAD)}
 echo "== Packages of commit $commit, built twice"
 
 # One clean build: a clone of the commit, packaged with nothing of the

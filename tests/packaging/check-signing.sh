@@ -138,29 +138,29 @@ done
 echo "== The signed program under 32-bit Wine"
 # Where this machine runs no 32-bit programs, the prefix and the run are
 # made in one boot of the VM of tools/vm32.sh (status 125: not even the VM
-# starts).
-# shellcheck source=../lib/wine-env.sh
-. "$root/tests/lib/wine-env.sh"
-start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
-export WINEPREFIX=$work/wineprefix
-# The Windows tests' own box check, on the signed program beside the signed
-# library: the box appears and is dismissed, the run ends with status 0, the
-# library starts and closes, the list is deleted.
+# starts); in the test command the run is queued for its PE32 lane, which
+# runs it in the boot and the prefix of the i686 ctest.
 cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
-# shellcheck disable=SC2016 # expanded by the shell of the run
-TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$WINEPREFIX TELLAN_VM32_TIMEOUT=900 \
-  bash "$root/tools/vm32.sh" sh -c '
-    sh "$1/tests/win32/wine-prefix.sh" "$WINEPREFIX" >"$2/prefix.log" 2>&1 || exit 3
-    /usr/bin/python3 "$1/tests/win32/windows_box_test.py" --wine /usr/lib/wine/wine \
-      --program "$3" >"$2/box.log" 2>&1 || exit 4' sh "$root" "$work" "$unpacked/tellan.exe" \
-  2>"$work/vm32.log"
-case $? in
-  0) pass "the signed tellan.exe with the signed VSLIB.dll: $(tail -n 1 "$work/box.log")" ;;
-  3) fail "no Wine prefix: $(cat "$work/prefix.log")" ;;
-  4) fail "the signed tellan.exe under Wine: $(cat "$work/box.log")" ;;
-  125) echo "SKIPPED: the signed tellan.exe is not run under Wine: $(grep '^vm32:' "$work/vm32.log")" ;;
-  *) fail "the signed tellan.exe under Wine: $(tail -n 5 "$work/vm32.log")" ;;
-esac
+# shellcheck source=../lib/pe32-queue.sh
+. "$root/tests/lib/pe32-queue.sh"
+if pe32_queued; then
+  pe32_enqueue "the signed tellan.exe with the signed VSLIB.dll under 32-bit Wine" "$unpacked" \
+    sh "$root/tests/packaging/signed-program-run.sh" . || fail "the signed tellan.exe could not be queued"
+else
+  # shellcheck source=../lib/wine-env.sh
+  . "$root/tests/lib/wine-env.sh"
+  start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
+  WINEPREFIX=$work/wineprefix TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$work/wineprefix \
+    TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh "$root/tests/packaging/signed-program-run.sh" \
+    "$unpacked" >"$work/box.log" 2>"$work/vm32.log"
+  case $? in
+    0) pass "the signed tellan.exe with the signed VSLIB.dll: $(tail -n 1 "$work/box.log")" ;;
+    3) fail "no Wine prefix: $(cat "$work/box.log")" ;;
+    4) fail "the signed tellan.exe under Wine: $(cat "$work/box.log")" ;;
+    125) echo "SKIPPED: the signed tellan.exe is not run under Wine: $(grep '^vm32:' "$work/vm32.log")" ;;
+    *) fail "the signed tellan.exe under Wine: $(tail -n 5 "$work/vm32.log")" ;;
+  esac
+fi
 
 if ((failures)); then
   echo "$failures signing check(s) failed"

@@ -162,7 +162,7 @@ class Suite:
                                     stderr=subprocess.DEVNULL, env=env, cwd=folder, start_new_session=True)
             hung = False
             try:
-                proc.wait(timeout=TIMEOUT)
+                proc.wait(timeout=self.args.timeout)
             except subprocess.TimeoutExpired:
                 hung = True
                 os.killpg(proc.pid, 9)
@@ -310,9 +310,14 @@ def main():
     parser.add_argument("--skip-status", type=int, default=77)
     parser.add_argument("--jobs", type=int, default=int(os.environ.get("TELLAN_JOBS", "2")))
     parser.add_argument("--max-nth", type=int, default=100000)
-    parser.add_argument("--sample", action="store_true",
+    parser.add_argument("--sample", action=argparse.BooleanOptionalAction,
                         default=os.environ.get("TELLAN_VM32_GUEST") == "1",
-                        help="a sample of the calls, as under emulation (tools/vm32.sh's VM)")
+                        help="a sample of the calls, as under emulation (tools/vm32.sh's VM), where it is"
+                             " the default; --no-sample sweeps every call there too"
+                             " (tools/pe32-fault-sweep.sh)")
+    parser.add_argument("--timeout", type=float, default=TIMEOUT,
+                        help="seconds a run may take before it counts as hung (a slower emulation, a busy"
+                             " machine)")
     parser.add_argument("--only", type=lambda text: text.split(","), default=None,
                         help="comma-separated imports to fail, for runs by hand")
     args = parser.parse_args()
