@@ -9,7 +9,7 @@
 namespace platform {
 
 // Windows: MessageBoxA with no owner window. Linux: the first kind of box
-// that can be shown (posix/MessageBoxKinds.h); a stop signal dismisses it.
+// that can be shown (posix/messagebox/MessageBoxKinds.h); a stop signal dismisses it.
 class SystemMessageBox : public MessageBoxApi {
  public:
   int MessageBoxA(const char* text, const char* caption, unsigned style) override;

@@ -17,8 +17,8 @@
 
 #include "framework/afx.h"
 #include "platform/SystemServices.h"
-#include "platform/posix/MessageBoxButtons.h"
-#include "platform/posix/StopSignals.h"
+#include "platform/posix/messagebox/MessageBoxButtons.h"
+#include "platform/posix/process/StopSignals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/posix/MessageBoxIcon.h"
+#include "platform/posix/messagebox/MessageBoxIcon.h"
 
 #include "platform/MessageBoxStyle.h"
-#include "platform/posix/GtkEntryPoints.h"
+#include "platform/posix/messagebox/GtkEntryPoints.h"
 
 namespace platform {
 

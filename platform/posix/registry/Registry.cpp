@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/SystemServices.h"
-#include "platform/posix/RegFileParser.h"
-#include "platform/posix/RegularFile.h"
+#include "platform/posix/registry/RegFileParser.h"
+#include "platform/posix/files/RegularFile.h"
 
 // The build sets it from the install prefix.
 #ifndef TELLAN_DEFAULT_REGISTRY_FILE

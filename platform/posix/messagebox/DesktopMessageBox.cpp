@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "platform/AsciiCase.h"
-#include "platform/posix/GtkEntryPoints.h"
-#include "platform/posix/MessageBoxButtons.h"
-#include "platform/posix/MessageBoxIcon.h"
-#include "platform/posix/MessageBoxKinds.h"
-#include "platform/posix/StopSignals.h"
-#include "platform/posix/Utf8Text.h"
+#include "platform/posix/messagebox/GtkEntryPoints.h"
+#include "platform/posix/messagebox/MessageBoxButtons.h"
+#include "platform/posix/messagebox/MessageBoxIcon.h"
+#include "platform/posix/messagebox/MessageBoxKinds.h"
+#include "platform/posix/process/StopSignals.h"
+#include "platform/posix/locale/Utf8Text.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix/UserLocale.h"
+#include "platform/posix/locale/UserLocale.h"
 
 #include <langinfo.h>
 

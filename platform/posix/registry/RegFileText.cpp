@@ -1,10 +1,10 @@
-#include "platform/posix/RegFileText.h"
+#include "platform/posix/registry/RegFileText.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/posix/LocaleText.h"
-#include "platform/posix/UserLocale.h"
+#include "platform/posix/locale/LocaleText.h"
+#include "platform/posix/locale/UserLocale.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix/GlibcScripts.h"
+#include "platform/posix/locale/GlibcScripts.h"
 
 #include <algorithm>
 #include <iterator>
@@ -12,7 +12,7 @@ struct LocaleScript {
 };
 
 constexpr LocaleScript kTable[] = {
-#include "platform/posix/GlibcScripts.inc"
+#include "platform/posix/locale/GlibcScripts.inc"
 };
 
 }  // namespace

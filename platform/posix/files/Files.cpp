@@ -16,7 +16,7 @@
 #include <string>
 
 #include "platform/SystemServices.h"
-#include "platform/posix/RegularFile.h"
+#include "platform/posix/files/RegularFile.h"
 
 namespace platform {
 namespace {

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "platform/posix/MessageBoxButtons.h"
-#include "platform/posix/MessageBoxKinds.h"
-#include "platform/posix/StopSignals.h"
+#include "platform/posix/messagebox/MessageBoxButtons.h"
+#include "platform/posix/messagebox/MessageBoxKinds.h"
+#include "platform/posix/process/StopSignals.h"
 
 namespace platform {
 namespace {

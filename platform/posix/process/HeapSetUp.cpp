@@ -1,4 +1,4 @@
-#include "platform/posix/HeapSetUp.h"
+#include "platform/posix/process/HeapSetUp.h"
 
 #include <cstdlib>  // defines __GLIBC__ where the C library is glibc
 

@@ -1,4 +1,4 @@
-#include "platform/posix/GlibcAliases.h"
+#include "platform/posix/locale/GlibcAliases.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,7 +15,7 @@ struct LocaleAlias {
 };
 
 constexpr LocaleAlias kTable[] = {
-#include "platform/posix/GlibcAliases.inc"
+#include "platform/posix/locale/GlibcAliases.inc"
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/posix/LcidTable.h"
+#include "platform/posix/locale/LcidTable.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,7 +15,7 @@ struct NamedLcid {
 };
 
 constexpr NamedLcid kTable[] = {
-#include "platform/posix/LcidTable.inc"
+#include "platform/posix/locale/LcidTable.inc"
 };
 
 }  // namespace

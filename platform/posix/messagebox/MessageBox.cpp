@@ -1,7 +1,7 @@
 // The message box on Linux: the desktop when there is one, else the
 // controlling terminal, else standard error.
 #include "platform/SystemServices.h"
-#include "platform/posix/MessageBoxKinds.h"
+#include "platform/posix/messagebox/MessageBoxKinds.h"
 
 namespace platform {
 

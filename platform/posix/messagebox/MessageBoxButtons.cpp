@@ -1,4 +1,4 @@
-#include "platform/posix/MessageBoxButtons.h"
+#include "platform/posix/messagebox/MessageBoxButtons.h"
 
 #include "platform/AsciiCase.h"
 #include "platform/MessageBoxStyle.h"

@@ -1,4 +1,4 @@
-#include "platform/posix/StopSignals.h"
+#include "platform/posix/process/StopSignals.h"
 
 #include <pthread.h>
 #include <time.h>

@@ -3,9 +3,9 @@
 
 #include <cerrno>
 
-#include "platform/posix/MessageBoxIcon.h"
-#include "platform/posix/MessageBoxKinds.h"
-#include "platform/posix/StopSignals.h"
+#include "platform/posix/messagebox/MessageBoxIcon.h"
+#include "platform/posix/messagebox/MessageBoxKinds.h"
+#include "platform/posix/process/StopSignals.h"
 
 namespace platform {
 

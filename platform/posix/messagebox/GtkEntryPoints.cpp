@@ -1,4 +1,4 @@
-#include "platform/posix/GtkEntryPoints.h"
+#include "platform/posix/messagebox/GtkEntryPoints.h"
 
 #include <dlfcn.h>
 

@@ -1,10 +1,10 @@
-#include "platform/posix/LocaleText.h"
+#include "platform/posix/locale/LocaleText.h"
 
 #include <iconv.h>
 #include <unicode/utf16.h>
 
 #include "platform/Services.h"
-#include "platform/posix/UserLocale.h"
+#include "platform/posix/locale/UserLocale.h"
 
 namespace platform {
 namespace {

@@ -1,12 +1,12 @@
 // The message box nobody may read: the text on standard error.
 #include <unistd.h>
 
-#include "platform/posix/MessageBoxButtons.h"
-#include "platform/posix/MessageBoxKinds.h"
+#include "platform/posix/messagebox/MessageBoxButtons.h"
+#include "platform/posix/messagebox/MessageBoxKinds.h"
 
 namespace platform {
 
-// SIGPIPE is ignored (ProcessSetUp.cpp), so a closed standard error only
+// SIGPIPE is ignored (process/ProcessSetUp.cpp), so a closed standard error only
 // makes the write fail.
 int ShowMessageOnStandardError(const std::string& text, const std::string& caption,
                                unsigned style) {

@@ -1,10 +1,10 @@
-#include "platform/posix/Utf8Text.h"
+#include "platform/posix/locale/Utf8Text.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 
-#include "platform/posix/UserLocale.h"
+#include "platform/posix/locale/UserLocale.h"
 
 namespace platform {
 namespace {

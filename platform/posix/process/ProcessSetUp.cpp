@@ -1,7 +1,7 @@
 #include "platform/Services.h"
-#include "platform/posix/HeapSetUp.h"
-#include "platform/posix/StopSignals.h"
-#include "platform/posix/UserLocale.h"
+#include "platform/posix/process/HeapSetUp.h"
+#include "platform/posix/process/StopSignals.h"
+#include "platform/posix/locale/UserLocale.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/posix/RegFileParser.h"
+#include "platform/posix/registry/RegFileParser.h"
 
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
 #include "platform/AsciiCase.h"
-#include "platform/posix/RegFileText.h"
+#include "platform/posix/registry/RegFileText.h"
 
 namespace platform {
 namespace {

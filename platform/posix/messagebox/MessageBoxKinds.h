@@ -3,7 +3,7 @@
 // can be shown. Each shows the style's buttons (MessageBoxButtons.h) and
 // answers with the button chosen.
 // Each returns once the box is dismissed, or at once after a stop signal
-// (StopSignals.h).
+// (process/StopSignals.h).
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOXKINDS_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEBOXKINDS_H
 
