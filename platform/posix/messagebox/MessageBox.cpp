@@ -2,6 +2,7 @@
 // controlling terminal, else standard error, unless TELLAN_MESSAGEBOX asks
 // for one of them first.
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/AsciiCase.h"
 #include "platform/SystemServices.h"
@@ -24,7 +25,7 @@ const MessageBoxKind kMessageBoxKinds[] = {
     {"terminal", &ShowTerminalMessageBox},
     {"stderr", &ShowOnStandardError},
 };
-const std::size_t kMessageBoxKindCount = sizeof kMessageBoxKinds / sizeof kMessageBoxKinds[0];
+const std::size_t kMessageBoxKindCount = std::size(kMessageBoxKinds);
 
 std::optional<int> ShowFirstKindThatCan(const MessageBoxKind* kinds, std::size_t count,
                                         const char* wanted, const std::string& text,
