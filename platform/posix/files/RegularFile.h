@@ -1,8 +1,8 @@
 // Opening files that the program reads whole or line by line: only a regular
 // file will do, and nothing may block on the way (a FIFO would hold the run at
 // its open, a device would never end).
-#ifndef TELLAN_PLATFORM_POSIX_REGULARFILE_H
-#define TELLAN_PLATFORM_POSIX_REGULARFILE_H
+#ifndef TELLAN_PLATFORM_POSIX_FILES_REGULARFILE_H
+#define TELLAN_PLATFORM_POSIX_FILES_REGULARFILE_H
 
 #include <sys/stat.h>
 #include <sys/types.h>

@@ -1,8 +1,8 @@
 // The aliases of glibc's locale.alias ("no_NO", "norwegian"), generated into
 // GlibcAliases.inc by tools/locale/make-glibc-aliases.py, so that an alias
 // means the same whether this machine's file lists it or not.
-#ifndef TELLAN_PLATFORM_POSIX_GLIBCALIASES_H
-#define TELLAN_PLATFORM_POSIX_GLIBCALIASES_H
+#ifndef TELLAN_PLATFORM_POSIX_LOCALE_GLIBCALIASES_H
+#define TELLAN_PLATFORM_POSIX_LOCALE_GLIBCALIASES_H
 
 #include <string_view>
 

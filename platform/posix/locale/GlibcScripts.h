@@ -1,8 +1,8 @@
 // The script each of glibc's locales writes its texts in, generated into
 // GlibcScripts.inc by tools/locale/make-glibc-scripts.py from glibc's locale
 // sources, so that a locale maps the same whether it is installed or not.
-#ifndef TELLAN_PLATFORM_POSIX_GLIBCSCRIPTS_H
-#define TELLAN_PLATFORM_POSIX_GLIBCSCRIPTS_H
+#ifndef TELLAN_PLATFORM_POSIX_LOCALE_GLIBCSCRIPTS_H
+#define TELLAN_PLATFORM_POSIX_LOCALE_GLIBCSCRIPTS_H
 
 #include <string_view>
 

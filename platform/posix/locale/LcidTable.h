@@ -1,7 +1,7 @@
 // Microsoft's table of Windows locale names and their locale identifiers
 // (LCIDs), generated into LcidTable.inc by tools/locale/make-lcid-table.py.
-#ifndef TELLAN_PLATFORM_POSIX_LCIDTABLE_H
-#define TELLAN_PLATFORM_POSIX_LCIDTABLE_H
+#ifndef TELLAN_PLATFORM_POSIX_LOCALE_LCIDTABLE_H
+#define TELLAN_PLATFORM_POSIX_LOCALE_LCIDTABLE_H
 
 #include <cstdint>
 #include <string_view>

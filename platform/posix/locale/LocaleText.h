@@ -1,8 +1,8 @@
 // From the DOM's UTF-16 to the narrow code sets of the process's locale. Only
 // ICU's header-only UTF-16 macros are used here: the program itself does not
 // load ICU.
-#ifndef TELLAN_PLATFORM_POSIX_LOCALETEXT_H
-#define TELLAN_PLATFORM_POSIX_LOCALETEXT_H
+#ifndef TELLAN_PLATFORM_POSIX_LOCALE_LOCALETEXT_H
+#define TELLAN_PLATFORM_POSIX_LOCALE_LOCALETEXT_H
 
 #include <iconv.h>
 

@@ -2,8 +2,8 @@
 // user's locale only when it first converts a text: choosing a locale means
 // reading one file per category from disk (for C.UTF-8 a dozen of them), which
 // would cost a run that shows no box more than all the rest of its work.
-#ifndef TELLAN_PLATFORM_POSIX_USERLOCALE_H
-#define TELLAN_PLATFORM_POSIX_USERLOCALE_H
+#ifndef TELLAN_PLATFORM_POSIX_LOCALE_USERLOCALE_H
+#define TELLAN_PLATFORM_POSIX_LOCALE_USERLOCALE_H
 
 namespace platform {
 

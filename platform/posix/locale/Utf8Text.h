@@ -1,7 +1,7 @@
 // The program's texts are in the code set of the process's locale; the
 // desktop toolkit takes UTF-8 only.
-#ifndef TELLAN_PLATFORM_POSIX_UTF8TEXT_H
-#define TELLAN_PLATFORM_POSIX_UTF8TEXT_H
+#ifndef TELLAN_PLATFORM_POSIX_LOCALE_UTF8TEXT_H
+#define TELLAN_PLATFORM_POSIX_LOCALE_UTF8TEXT_H
 
 #include <string>
 

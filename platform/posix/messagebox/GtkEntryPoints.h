@@ -2,8 +2,8 @@
 // resolved at run time: the program has no link-time dependency on a
 // toolkit, runs where none is installed and starts none unless a box is to be
 // shown.
-#ifndef TELLAN_PLATFORM_POSIX_GTKENTRYPOINTS_H
-#define TELLAN_PLATFORM_POSIX_GTKENTRYPOINTS_H
+#ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOX_GTKENTRYPOINTS_H
+#define TELLAN_PLATFORM_POSIX_MESSAGEBOX_GTKENTRYPOINTS_H
 
 namespace platform {
 namespace gtk {

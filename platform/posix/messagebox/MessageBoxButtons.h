@@ -1,7 +1,7 @@
 // The buttons of a message-box style on Linux and the answers they give: the
 // one table that every kind of box reads (desktop, terminal, standard error).
-#ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOXBUTTONS_H
-#define TELLAN_PLATFORM_POSIX_MESSAGEBOXBUTTONS_H
+#ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXBUTTONS_H
+#define TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXBUTTONS_H
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 // How every kind of box on Linux shows the icon of a message-box style: the
 // one mapping from the style's icon bits.
-#ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOXICON_H
-#define TELLAN_PLATFORM_POSIX_MESSAGEBOXICON_H
+#ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXICON_H
+#define TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXICON_H
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 // (MessageBoxButtons.h) and answers with the button chosen.
 // Each returns once the box is dismissed, or at once after a stop signal
 // (process/StopSignals.h).
-#ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOXKINDS_H
-#define TELLAN_PLATFORM_POSIX_MESSAGEBOXKINDS_H
+#ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXKINDS_H
+#define TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXKINDS_H
 
 #include <cstddef>
 #include <optional>

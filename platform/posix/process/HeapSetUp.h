@@ -1,6 +1,6 @@
 // How the C library's heap hands out large blocks, set once for the run.
-#ifndef TELLAN_PLATFORM_POSIX_HEAPSETUP_H
-#define TELLAN_PLATFORM_POSIX_HEAPSETUP_H
+#ifndef TELLAN_PLATFORM_POSIX_PROCESS_HEAPSETUP_H
+#define TELLAN_PLATFORM_POSIX_PROCESS_HEAPSETUP_H
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 // SIGINT, SIGTERM and SIGHUP tell TELLAN that nobody is going to answer a
 // message box any more. They never end the process: a run that ends early
 // leaves the imaging library open and the photo list behind.
-#ifndef TELLAN_PLATFORM_POSIX_STOPSIGNALS_H
-#define TELLAN_PLATFORM_POSIX_STOPSIGNALS_H
+#ifndef TELLAN_PLATFORM_POSIX_PROCESS_STOPSIGNALS_H
+#define TELLAN_PLATFORM_POSIX_PROCESS_STOPSIGNALS_H
 
 #include <poll.h>
 #include <signal.h>

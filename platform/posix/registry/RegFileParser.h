@@ -1,7 +1,7 @@
 // The keys and values that a .reg file sets under HKEY_LOCAL_MACHINE, as
 // regedit would import them.
-#ifndef TELLAN_PLATFORM_POSIX_REGFILEPARSER_H
-#define TELLAN_PLATFORM_POSIX_REGFILEPARSER_H
+#ifndef TELLAN_PLATFORM_POSIX_REGISTRY_REGFILEPARSER_H
+#define TELLAN_PLATFORM_POSIX_REGISTRY_REGFILEPARSER_H
 
 #include <cstdint>
 #include <map>

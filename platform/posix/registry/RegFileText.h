@@ -1,7 +1,7 @@
 // The text of a .reg file: its encodings on the way in, and the narrow code
 // page of the process on the way out.
-#ifndef TELLAN_PLATFORM_POSIX_REGFILETEXT_H
-#define TELLAN_PLATFORM_POSIX_REGFILETEXT_H
+#ifndef TELLAN_PLATFORM_POSIX_REGISTRY_REGFILETEXT_H
+#define TELLAN_PLATFORM_POSIX_REGISTRY_REGFILETEXT_H
 
 #include <string>
 
