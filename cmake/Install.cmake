@@ -63,7 +63,7 @@ add_dependencies(tellan_installed tellan_message_file_module)
 set(TELLAN_INSTALL_FOLDER ${CMAKE_INSTALL_FULL_DATADIR}/tellan)
 install(FILES ${tellan_message_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/tellan/messages)
 
-# The store's path is compiled into the program (platform/posix), so it goes
+# The store's path is compiled into the program (platform/posix/registry), so it goes
 # to the absolute sysconfdir: /etc for the prefix /usr, not /usr/etc.
 set(TELLAN_REGISTRY_FILE ${TELLAN_DEFAULT_STORE})
 tellan_reg_string(tellan_reg_install_folder "${TELLAN_INSTALL_FOLDER}")

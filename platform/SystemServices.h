@@ -9,8 +9,9 @@
 namespace platform {
 
 // Windows: MessageBoxW with no owner window, the texts read back in the
-// code page they were converted to (the thread's locale). Linux: the first kind of box
-// that can be shown (posix/MessageBoxKinds.h); a stop signal dismisses it.
+// code page they were converted to (the thread's locale). Linux: the first
+// kind of box that can be shown (posix/messagebox/MessageBoxKinds.h); a stop
+// signal dismisses it.
 class SystemMessageBox : public MessageBoxApi {
  public:
   int MessageBoxA(const char* text, const char* caption, unsigned style) override;

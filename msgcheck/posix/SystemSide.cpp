@@ -13,9 +13,9 @@
 #include <cstring>
 
 #include "platform/Services.h"
-#include "platform/posix/LcidTable.h"
-#include "platform/posix/UserLocale.h"
-#include "platform/posix/Utf8Text.h"
+#include "platform/posix/locale/LcidTable.h"
+#include "platform/posix/locale/UserLocale.h"
+#include "platform/posix/locale/Utf8Text.h"
 
 namespace msgcheck {
 namespace {

@@ -1,5 +1,5 @@
 // The XML DOM parser on Linux: the program's side of the DOM that the
-// message-file module serves (MessageFileModule.h).
+// message-file module serves (messagefile/MessageFileModule.h).
 #include <cstddef>
 #include <new>
 #include <string>

@@ -12,7 +12,7 @@
 
 #include "platform/Services.h"
 #include "platform/SystemServices.h"
-#include "platform/posix/MessageBoxButtons.h"
+#include "platform/posix/messagebox/MessageBoxButtons.h"
 
 namespace {
 

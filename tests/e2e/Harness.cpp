@@ -2,7 +2,7 @@
 
 #include "common/ExpectedRun.h"
 #include "platform/MessageBoxStyle.h"
-#include "platform/posix/MessageBoxButtons.h"
+#include "platform/posix/messagebox/MessageBoxButtons.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/posix/LcidTable.h"
+#include "platform/posix/locale/LcidTable.h"
 #include "platform/posix/messagefile/WindowsLocaleName.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/posix/RegFileParser.h"
+#include "platform/posix/registry/RegFileParser.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/posix/RegFileParser.h"
+#include "platform/posix/registry/RegFileParser.h"
 #include "platform/posix/messagefile/WindowsLocaleName.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "common/ScopedLocale.h"
 #include "platform/SystemServices.h"
-#include "platform/posix/LocaleText.h"
+#include "platform/posix/locale/LocaleText.h"
 #include "platform/posix/messagefile/Utf16Text.h"
 #include "platform/posix/messagefile/WindowsLocaleName.h"
 

@@ -17,17 +17,23 @@
 
 #include "framework/afx.h"
 #include "platform/SystemServices.h"
-#include "platform/posix/MessageBoxButtons.h"
-#include "platform/posix/StopSignals.h"
+#include "platform/posix/messagebox/MessageBoxButtons.h"
+#include "platform/posix/process/StopSignals.h"
 
 namespace {
 
 constexpr auto kTimeLimit = std::chrono::seconds(30);
 
-// In the child: the box, and its answer as the exit status.
-[[noreturn]] void ShowBoxAndExit(unsigned style) {
+// In the child: the box, and its answer as the exit status. `wanted` is
+// TELLAN_MESSAGEBOX, unset when null.
+[[noreturn]] void ShowBoxAndExit(unsigned style, const char* wanted) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
+  if (wanted != nullptr) {
+    setenv("TELLAN_MESSAGEBOX", wanted, 1);
+  } else {
+    unsetenv("TELLAN_MESSAGEBOX");
+  }
   platform::InstallStopSignalHandlers();
   _exit(platform::SystemMessageBox().MessageBoxA("Text", "Title", style));
 }
@@ -54,11 +60,12 @@ struct TerminalRun {
 
 // Shows the box on a terminal of its own; once the prompt is shown, types
 // `typed` (Enter is "\r", Ctrl-D "\x04") or, with a signal, sends it.
-TerminalRun RunOnTerminal(unsigned style, const std::string& typed, int stopSignal = 0) {
+TerminalRun RunOnTerminal(unsigned style, const std::string& typed, int stopSignal = 0,
+                          const char* wanted = nullptr) {
   int master = -1;
   pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
   if (pid < 0) throw std::runtime_error("forkpty failed");
-  if (pid == 0) ShowBoxAndExit(style);
+  if (pid == 0) ShowBoxAndExit(style, wanted);
 
   const std::string prompt = platform::TerminalPrompt(style) + "\n";
   std::string shown;
@@ -102,7 +109,7 @@ StandardErrorRun RunWithoutTerminal(unsigned style) {
     setsid();  // no controlling terminal
     dup2(errPipe[1], STDERR_FILENO);
     close(errPipe[0]);
-    ShowBoxAndExit(style);
+    ShowBoxAndExit(style, nullptr);
   }
   close(errPipe[1]);
   std::string output;
@@ -201,6 +208,33 @@ TEST(PosixMessageBox, TerminalShowsTheStyleButtons) {
             "[ OK ]  [ Cancel ]  Type O or C and press Enter (Enter alone: OK)");
   EXPECT_EQ(platform::TerminalPrompt(MB_RETRYCANCEL | MB_DEFBUTTON2),
             "[ Retry ]  [ Cancel ]  Type R or C and press Enter (Enter alone: Cancel)");
+}
+
+TEST(PosixMessageBox, TellanMessageBoxAsksForAKindFirst) {
+  // On a terminal of its own, which standard error also writes to: the box
+  // on standard error is told by its missing rule and prompt, and by not
+  // waiting for Enter.
+  const char kOnTerminal[] = "\n(X) Title\n---------\nText\n\n[ OK ]  Press Enter\n";
+  const char kOnStandardError[] = "(X) Title\nText\n";
+  const struct {
+    const char* wanted;
+    const char* shown;
+  } cases[] = {
+      {"stderr", kOnStandardError},
+      {"STDERR", kOnStandardError},
+      {"terminal", kOnTerminal},
+      // No display: the usual order goes on to the terminal.
+      {"desktop", kOnTerminal},
+      {"unknown", kOnTerminal},
+      {"", kOnTerminal},
+  };
+  for (const auto& c : cases) {
+    TerminalRun run = RunOnTerminal(MB_ICONERROR | MB_OK, kEnter, 0, c.wanted);
+    EXPECT_EQ(run.answer, IDOK) << c.wanted;
+    // The terminal echoes the Enter typed after the prompt.
+    EXPECT_EQ(run.shown.substr(0, std::string(c.shown).size()), c.shown) << c.wanted;
+    EXPECT_EQ(Count(run.shown, "Press Enter"), c.shown == kOnTerminal ? 1 : 0) << c.wanted;
+  }
 }
 
 TEST(PosixMessageBox, StandardErrorAnswersWithTheDefaultButton) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/ScopedLocale.h"
-#include "platform/posix/RegFileParser.h"
+#include "platform/posix/registry/RegFileParser.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #if !defined(_WIN32)
 #include <gtest/gtest.h>
 
-#include "platform/posix/Utf8Text.h"
+#include "platform/posix/locale/Utf8Text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes platform/posix/GlibcAliases.inc: the locale names that glibc's
+"""Writes platform/posix/locale/GlibcAliases.inc: the locale names that glibc's
 locale.alias gives for its aliases ("no_NO" and "norwegian" are nb_NO).
 
 The source is glibc's alias file (Debian's "locales" package,
@@ -18,7 +18,7 @@ import sys
 from generated_table import debian_package_version, write_table
 
 HERE = pathlib.Path(__file__).resolve().parent
-TARGET = HERE.parent.parent / "platform" / "posix" / "GlibcAliases.inc"
+TARGET = HERE.parent.parent / "platform" / "posix" / "locale" / "GlibcAliases.inc"
 
 
 def aliases(text):

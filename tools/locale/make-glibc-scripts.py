@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes platform/posix/GlibcScripts.inc: the script (ISO 15924 code) that
+"""Writes platform/posix/locale/GlibcScripts.inc: the script (ISO 15924 code) that
 each of glibc's locales writes its own texts in, told by its month names.
 
 The sources are glibc's locale definitions (Debian's "locales" package,
@@ -22,7 +22,7 @@ import sys
 from generated_table import debian_package_version, write_table
 
 HERE = pathlib.Path(__file__).resolve().parent
-TARGET = HERE.parent.parent / "platform" / "posix" / "GlibcScripts.inc"
+TARGET = HERE.parent.parent / "platform" / "posix" / "locale" / "GlibcScripts.inc"
 LOCALE_NAME = re.compile(r"^[a-z]{2,3}(_[A-Z]{2})?(@[a-z]+)?$")
 
 

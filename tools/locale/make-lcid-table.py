@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes platform/posix/LcidTable.inc: Microsoft's locale names and their
+"""Writes platform/posix/locale/LcidTable.inc: Microsoft's locale names and their
 LCIDs, from the rows of [MS-LCID] kept in ms-lcid-v20240423-section-2.2.txt.
 
 Every row that names a locale becomes one entry per name (0x0467 lists both
@@ -18,7 +18,7 @@ from generated_table import write_table
 
 HERE = pathlib.Path(__file__).resolve().parent
 SOURCE = HERE / "ms-lcid-v20240423-section-2.2.txt"
-TARGET = HERE.parent.parent / "platform" / "posix" / "LcidTable.inc"
+TARGET = HERE.parent.parent / "platform" / "posix" / "locale" / "LcidTable.inc"
 
 ROW = re.compile(r"^0x([0-9A-Fa-f]{4,8})(?:<\d+>)?\s+(.*)$")
 NAME = re.compile(r"^[a-z]{2,3}(?:-[A-Za-z0-9]{2,8})*(?:_[a-z]+)?$")

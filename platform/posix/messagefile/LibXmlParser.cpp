@@ -19,7 +19,7 @@
 
 #include "platform/MessageFileLimits.h"
 #include "platform/StartTagScan.h"
-#include "platform/posix/RegularFile.h"
+#include "platform/posix/files/RegularFile.h"
 #include "platform/posix/messagefile/CompactDocumentBuilder.h"
 #include "platform/posix/messagefile/LibXmlServices.h"
 #include "platform/posix/messagefile/Utf16Text.h"

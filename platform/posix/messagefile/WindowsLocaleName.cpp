@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "platform/AsciiCase.h"
-#include "platform/posix/GlibcAliases.h"
-#include "platform/posix/GlibcScripts.h"
-#include "platform/posix/LcidTable.h"
+#include "platform/posix/locale/GlibcAliases.h"
+#include "platform/posix/locale/GlibcScripts.h"
+#include "platform/posix/locale/LcidTable.h"
 #include "platform/posix/messagefile/MessageFileModule.h"
 
 namespace platform {
