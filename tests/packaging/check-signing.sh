@@ -121,12 +121,14 @@ done
 
 # Signing adds only the signature: the program signed by someone else from
 # the same build has the same Authenticode digest (the way a rebuild checks a
-# signed release).
+# signed release). The zip holds the files as installed, stripped, so the
+# other signer signs those too.
 digest() { osslsigncode verify -in "$1" 2>/dev/null | sed -n 's/^Current message digest *: *\([0-9A-F]*\).*/\1/p'; }
 openssl pkcs12 -export -inkey "$work/stranger.key" -in "$work/stranger.pem" -passout pass: -out "$work/stranger.p12"
+cmake --install "$root/build-win32" --prefix "$work/unsigned" --strip >/dev/null
 for file in tellan.exe tellan-msgcheck.exe VSLIB/VSLIB.dll; do
   name=$(basename "$file")
-  osslsigncode sign -pkcs12 "$work/stranger.p12" -pass "" -h sha256 -in "$root/build-win32/bin/$name" \
+  osslsigncode sign -pkcs12 "$work/stranger.p12" -pass "" -h sha256 -in "$work/unsigned/$file" \
     -out "$work/other-$name" >/dev/null 2>&1
   released=$(digest "$unpacked/$file")
   other=$(digest "$work/other-$name")
