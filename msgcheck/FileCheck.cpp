@@ -71,7 +71,7 @@ void CheckMessages(const platform::XmlNode& culture, const FileLayout& layout, s
     check->messages.push_back(std::move(seen));
   }
   for (const std::string& key : BuiltInKeys()) {
-    if (check->keys.find(key) == check->keys.end()) check->keys[key] = KeyUse::kAbsent;
+    check->keys.try_emplace(key, KeyUse::kAbsent);
   }
 }
 

@@ -90,15 +90,20 @@ stage "packages" bash tools/make-packages.sh
 stage "package checks (installed, zip)" bash tests/packaging/check-packages.sh
 stage "signing" bash tests/packaging/check-signing.sh
 pe32_close_queue
-stage "static checks" bash tests/analysis/run.sh
-stage "tools/vm32.sh's own checks" bash tests/tools/vm32-test.sh
-stage "Linux build and ctest" run_linux build
-stage "ASan and UBSan build and ctest" sanitized
-stage "fuzz" bash tests/fuzz/run.sh
-stage "x64 build" bash tests/win32/run.sh build-x64
-stage "x64 ctest" bash tests/win32/run.sh x64
+# From here on no stage builds on another's success: a failure is recorded
+# and the rest still run, so that one run shows every failure.
+failures=0
+keep_going() { stage "$@" || failures=$((failures + 1)); }
+keep_going "static checks" bash tests/analysis/run.sh
+keep_going "tools/vm32.sh's own checks" bash tests/tools/vm32-test.sh
+keep_going "Linux build and ctest" run_linux build
+keep_going "ASan and UBSan build and ctest" sanitized
+keep_going "fuzz" bash tests/fuzz/run.sh
+keep_going "x64 build" bash tests/win32/run.sh build-x64
+keep_going "x64 ctest" bash tests/win32/run.sh x64
 # Two more clean builds of the packages, compared with each other and with
 # dist/.
-stage "reproducible packages" env TELLAN_REPRODUCE_COMMIT="$reproduce_commit" \
+keep_going "reproducible packages" env TELLAN_REPRODUCE_COMMIT="$reproduce_commit" \
   bash tests/packaging/check-reproducible.sh ${reproduce_commit:+dist}
 join_lane
+((failures == 0))

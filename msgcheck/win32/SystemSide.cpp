@@ -17,7 +17,9 @@ std::wstring WideFromAscii(const std::string& text) {
 }
 
 BOOL CALLBACK AddLocale(LPWSTR name, DWORD, LPARAM context) {
-  auto* locales = reinterpret_cast<std::vector<KnownLocale>*>(context);
+  // The enumeration hands back, as an integer, the list passed to it.
+  auto* locales =
+      reinterpret_cast<std::vector<KnownLocale>*>(context);  // NOLINT(performance-no-int-to-ptr)
   const LCID lcid = ::LocaleNameToLCID(name, 0);
   if (lcid == 0 || name[0] == L'\0') return TRUE;
   std::string narrow;
