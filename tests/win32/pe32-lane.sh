@@ -35,9 +35,9 @@ else
   echo "== $reason: every PE32 run in one boot of the VM of tools/vm32.sh, its fault suite sampled"
   # The prefix is made in the VM (one made here by wine64 has no 32-bit
   # half), in memory, once. The bound leaves room above the measured
-  # half hour of the ctest and the queued runs.
+  # forty minutes of the ctest and the queued runs.
   (cd "$win32" && TELLAN_VM32_SCRATCH="$win32/wineprefix" \
-    TELLAN_VM32_TIMEOUT=${TELLAN_PE32_TIMEOUT:-3600} \
+    TELLAN_VM32_TIMEOUT=${TELLAN_PE32_TIMEOUT:-5400} \
     bash "$root/tools/vm32.sh" bash "$here/pe32-guest.sh")
   status=$?
   # 125 before the guest began: no VM starts here (vm32.sh said why).
