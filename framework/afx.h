@@ -83,6 +83,7 @@ struct WINDOWPOS {
 #define IDNO ::platform::kIdNo
 #define KEY_READ 0x00020019L
 #define KEY_WOW64_64KEY 0x00000100L
+#define REG_DWORD 4
 #endif
 
 // Narrow strings in the process's code page, as the framework's string class

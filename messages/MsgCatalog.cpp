@@ -6,7 +6,7 @@
 
 #include "messages/MessageFileReading.h"
 #include "messages/MsgCatalogReport.h"
-#include "messages/RegSettings.h"
+#include "settings/RegSettings.h"
 #include "platform/Services.h"
 
 // A box's inputs: the neutral message file's path composed into the path
@@ -39,7 +39,7 @@ CMsgCatalog::~CMsgCatalog() { m_map.clear(); }
 
 int CMsgCatalog::Load(LPCSTR pszPath) {
   // Every path of one box reads the settings from one reading of the store.
-  platform::SettingsReads reads;
+  CRegSettings::Reads reads;
   if (pszPath == nullptr) pszPath = GetMessageFilePath(FALSE);
   SettingsInputs inputs(*this);
   MapTarget target(*this);
@@ -67,11 +67,9 @@ std::uint32_t CMsgCatalog::ParseLCID(const CString& strLCID) {
 
 LPCSTR CMsgCatalog::GetMessageFilePath(BOOL bNeutral) {
   m_szPath[0] = '\0';
-  // A 32-bit process on 64-bit Windows finds the product's settings in the
-  // 64-bit view.
-  BOOL b64BitView = platform::GetServices().process->RunsUnderWow64() ? TRUE : FALSE;
   CRegSettings settings;
-  settings.ComposeMessageFilePath(bNeutral, m_szPath, sizeof m_szPath, b64BitView);
+  settings.ComposeMessageFilePath(bNeutral, m_szPath, sizeof m_szPath,
+                                  CRegSettings::SettingsIn64BitView());
   return m_szPath;
 }
 

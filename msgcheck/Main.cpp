@@ -14,6 +14,7 @@
 #include "msgcheck/Report.h"
 #include "msgcheck/SystemSide.h"
 #include "platform/Services.h"
+#include "settings/RegSettings.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ int UsageError(const std::string& problem) {
 // The two paths as the catalog composes them from the settings, as its
 // reader opens them on this OS.
 void SettingsPaths(std::string* message, std::string* neutral) {
-  platform::SettingsReads reads;
+  CRegSettings::Reads reads;
   CMsgCatalog catalog;
   *message = msgcheck::LocalPath(catalog.GetMessageFilePath(FALSE));
   *neutral = msgcheck::LocalPath(catalog.GetMessageFilePath(TRUE));

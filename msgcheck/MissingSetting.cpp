@@ -1,8 +1,8 @@
 #include "msgcheck/MissingSetting.h"
 
-#include "messages/RegSettings.h"
 #include "platform/Services.h"
 #include "res/resource.h"
+#include "settings/RegSettings.h"
 
 namespace msgcheck {
 namespace {
@@ -14,7 +14,7 @@ constexpr long kSuccess = 0;
 std::string ViewText(bool sixtyFourBitView) {
 #ifdef _WIN32
   if (sixtyFourBitView) return " (64-bit view)";
-  if (platform::GetServices().process->RunsUnderWow64()) return " (32-bit view, WOW6432Node)";
+  if (CRegSettings::SettingsIn64BitView()) return " (32-bit view, WOW6432Node)";
   return sizeof(void*) == 8 ? " (64-bit view)" : "";
 #else
   (void)sixtyFourBitView;
@@ -26,34 +26,36 @@ std::string Where(const std::string& value, const std::string& key, bool sixtyFo
   return value + " in HKEY_LOCAL_MACHINE\\" + key + ViewText(sixtyFourBitView);
 }
 
-bool ValueReads(const std::string& key, const std::string& value, bool sixtyFourBitView) {
+// Whether the key, opened by the settings' own reads, holds the value;
+// releases the key.
+bool ValueReads(platform::RegKey key, const std::string& value) {
+  if (key == nullptr) return false;
   platform::RegistryApi& registry = *platform::GetServices().registry;
-  platform::RegKey handle = nullptr;
-  std::uint32_t access = KEY_READ | (sixtyFourBitView ? KEY_WOW64_64KEY : 0);
-  if (registry.RegOpenKeyExA(key.c_str(), 0, access, &handle) != kSuccess || handle == nullptr) {
-    return false;
-  }
   std::uint32_t size = 0;
   const bool found =
-      registry.RegQueryValueExA(handle, value.c_str(), nullptr, nullptr, &size) == kSuccess;
-  registry.RegCloseKey(handle);
+      registry.RegQueryValueExA(key, value.c_str(), nullptr, nullptr, &size) == kSuccess;
+  registry.RegCloseKey(key);
   return found;
 }
 
 }  // namespace
 
 std::string MissingSetting(bool neutral) {
-  platform::SettingsReads reads;
-  const bool wow64 = platform::GetServices().process->RunsUnderWow64();
+  CRegSettings::Reads reads;
+  const bool wow64 = CRegSettings::SettingsIn64BitView() != FALSE;
   const std::string productKey = platform::LoadStringA(IDS_REG_PRODUCT_KEY);
   const std::string settingsKey =
       productKey + "\\" + platform::LoadStringA(IDS_REG_SETTINGS_SUBKEY);
   const std::string installFolder = platform::LoadStringA(IDS_REG_INSTALLFOLDER);
-  if (!ValueReads(productKey, installFolder, false)) return Where(installFolder, productKey, false);
+  if (!ValueReads(CRegSettings::OpenProductKey(), installFolder)) {
+    return Where(installFolder, productKey, false);
+  }
   for (unsigned id :
        {IDS_REG_APPENDPATH, neutral ? IDS_REG_XMLNEUTRALFILENAME : IDS_REG_XMLFILENAME}) {
     const std::string value = platform::LoadStringA(id);
-    if (!ValueReads(settingsKey, value, wow64)) return Where(value, settingsKey, wow64);
+    if (!ValueReads(CRegSettings::OpenKey(wow64 ? TRUE : FALSE), value)) {
+      return Where(value, settingsKey, wow64);
+    }
   }
   return std::string();
 }

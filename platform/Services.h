@@ -55,7 +55,8 @@ class RegistryApi {
                                 unsigned char* data, std::uint32_t* size) = 0;
   virtual long RegCloseKey(RegKey key) = 0;
 
-  // Brackets reads that belong together (see SettingsReads). Nests.
+  // Brackets reads that belong together (the settings' CRegSettings::Reads).
+  // Nests.
   virtual void BeginReads() {}
   virtual void EndReads() {}
 };
@@ -150,21 +151,6 @@ struct Services {
 };
 
 Services& GetServices();
-
-// The settings reads of one message box, which may all be answered from one
-// reading of the store while this object lives. The Windows registry is read
-// as it stands at each call; the Linux store, a file, is read and parsed
-// once for them instead of once per opened key. Nothing outlives the object.
-class SettingsReads {
- public:
-  SettingsReads() : m_registry(GetServices().registry) { m_registry->BeginReads(); }
-  ~SettingsReads() { m_registry->EndReads(); }
-  SettingsReads(const SettingsReads&) = delete;
-  SettingsReads& operator=(const SettingsReads&) = delete;
-
- private:
-  RegistryApi* m_registry;
-};
 
 // Free functions with one implementation per OS; nothing fakes them.
 

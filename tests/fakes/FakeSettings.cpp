@@ -20,8 +20,8 @@ std::string Folded(std::string text) {
 }  // namespace
 
 void FakeRegistry::SetValue(const std::string& keyPath, const std::string& name,
-                            const std::string& bytes, bool view64) {
-  m_keys[view64 ? 1 : 0][Folded(keyPath)][name] = bytes;
+                            const std::string& bytes, bool view64, std::uint32_t type) {
+  m_keys[view64 ? 1 : 0][Folded(keyPath)][name] = Value{type, bytes};
 }
 
 void FakeRegistry::SetString(const std::string& keyPath, const std::string& name,
@@ -52,14 +52,14 @@ long FakeRegistry::RegQueryValueExA(platform::RegKey key, const char* valueName,
   const Values& values = *m_handles[index - 1];
   auto it = values.find(valueName != nullptr ? valueName : "");
   if (it == values.end()) return kErrorFileNotFound;
-  if (type != nullptr) *type = 1;
-  std::uint32_t stored = static_cast<std::uint32_t>(it->second.size());
+  if (type != nullptr) *type = it->second.type;
+  std::uint32_t stored = static_cast<std::uint32_t>(it->second.bytes.size());
   if (data != nullptr) {
     if (size == nullptr || *size < stored) {
       if (size != nullptr) *size = stored;
       return kErrorMoreData;
     }
-    std::memcpy(data, it->second.data(), stored);
+    std::memcpy(data, it->second.bytes.data(), stored);
   }
   if (size != nullptr) *size = stored;
   return 0;

@@ -18,9 +18,12 @@ class FakeRegistry : public platform::RegistryApi {
  public:
   static constexpr std::uint32_t kKeyWow64_64 = 0x0100;
 
+  static constexpr std::uint32_t kTypeString = 1;  // REG_SZ
+  static constexpr std::uint32_t kTypeDword = 4;   // REG_DWORD
+
   // Stores a value in the default view (view64 false) or the 64-bit view.
   void SetValue(const std::string& keyPath, const std::string& name, const std::string& bytes,
-                bool view64 = false);
+                bool view64 = false, std::uint32_t type = kTypeString);
   // A string value as the registry stores it: the text and its terminating zero.
   void SetString(const std::string& keyPath, const std::string& name, const std::string& text,
                  bool view64 = false);
@@ -41,7 +44,11 @@ class FakeRegistry : public platform::RegistryApi {
   int openHandles = 0;      // opened and not yet closed
 
  private:
-  using Values = std::map<std::string, std::string>;
+  struct Value {
+    std::uint32_t type;
+    std::string bytes;
+  };
+  using Values = std::map<std::string, Value>;
   std::map<std::string, Values> m_keys[2];
   bool m_shareViews = false;
   std::vector<const Values*> m_handles;

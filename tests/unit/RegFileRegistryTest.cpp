@@ -14,6 +14,7 @@
 #include "messages/MsgCatalog.h"
 #include "platform/Services.h"
 #include "platform/SystemServices.h"
+#include "settings/RegSettings.h"
 
 namespace {
 
@@ -202,11 +203,11 @@ TEST_F(RegFileRegistryTest, BracketedReadsShareOneReadingOfTheStore) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << body;
   };
   {
-    platform::SettingsReads outer;
+    CRegSettings::Reads outer;
     EXPECT_EQ(readName(), "first.xml");
     rewrite(header + kSettingsKey + "]\n\"XMLFileName\"=\"second.xml\"\n");
     {
-      platform::SettingsReads inner;
+      CRegSettings::Reads inner;
       EXPECT_EQ(readName(), "first.xml");
     }
     EXPECT_EQ(readName(), "first.xml");
@@ -217,12 +218,29 @@ TEST_F(RegFileRegistryTest, BracketedReadsShareOneReadingOfTheStore) {
   unlink(path.c_str());
   EXPECT_EQ(readName(), "(no key)");
   {
-    platform::SettingsReads reads;
+    CRegSettings::Reads reads;
     EXPECT_EQ(readName(), "(no key)");
     rewrite(header + kSettingsKey + "]\n\"XMLFileName\"=\"third.xml\"\n");
     EXPECT_EQ(readName(), "(no key)");
   }
   EXPECT_EQ(readName(), "third.xml");
+}
+
+TEST_F(RegFileRegistryTest, ADwordOfTheStoreReadsAsItsNumberAndNothingElseDoes) {
+  UseStore(WriteStore(std::string("Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\") +
+                      kSettingsKey +
+                      "]\n\"Mode\"=dword:8000012a\n\"Text\"=\"42\"\n"
+                      "\"Wide\"=hex(b):2a,00,00,00,00,00,00,00\n"));
+  CRegSettings settings;
+  std::uint32_t value = 0;
+  EXPECT_TRUE(settings.ReadDWORD("Mode", &value, FALSE));
+  EXPECT_EQ(value, 0x8000012Au);
+  for (const char* refused : {"Text", "Wide", "Absent"}) {
+    SCOPED_TRACE(refused);
+    value = 7;
+    EXPECT_FALSE(settings.ReadDWORD(refused, &value, FALSE));
+    EXPECT_EQ(value, 7u);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "fakes/FakeSettings.h"
 #include "messages/MsgCatalog.h"
-#include "messages/RegSettings.h"
+#include "settings/RegSettings.h"
 
 namespace {
 
@@ -237,6 +237,47 @@ TEST(RegSettings, MessageFolderStaysInsideTheBufferItIsGiven) {
               std::string(sizeof buffer - c.size, '#'));
   }
   EXPECT_EQ(settings.registry.openHandles, 0);
+}
+
+TEST(RegSettings, ReadDWORDTakesOnlyAFourByteDwordInTheSettingsView) {
+  constexpr std::uint32_t kString = fakes::FakeRegistry::kTypeString;
+  constexpr std::uint32_t kDword = fakes::FakeRegistry::kTypeDword;
+  struct DwordCase {
+    const char* what;
+    std::string bytes;
+    std::uint32_t type;
+    bool accepted;
+    std::uint32_t value;
+  };
+  const DwordCase cases[] = {
+      {"a DWORD, least significant byte first", std::string("\x2a\x01\x00\x80", 4), kDword, true,
+       0x8000012A},
+      {"zero", std::string(4, '\0'), kDword, true, 0},
+      {"a string of digits", Str("42"), kString, false, 0},
+      {"four bytes typed as a string", std::string("\x2a\0\0\0", 4), kString, false, 0},
+      {"three bytes typed as a DWORD", std::string("\x2a\0\0", 3), kDword, false, 0},
+      {"eight bytes typed as a DWORD", std::string(8, '\x01'), kDword, false, 0},
+  };
+  for (const DwordCase& c : cases) {
+    for (bool wow64 : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (wow64 ? ", under WOW64" : ""));
+      fakes::FakeSettings settings;
+      settings.process.wow64 = wow64;
+      // Only the view the settings are read in holds the value.
+      settings.registry.SetValue(kSettingsKey, "Mode", c.bytes, wow64, c.type);
+      std::uint32_t value = 0xDEADBEEF;
+      CRegSettings reg;
+      EXPECT_EQ(reg.ReadDWORD("Mode", &value), c.accepted ? TRUE : FALSE);
+      EXPECT_EQ(value, c.accepted ? c.value : 0xDEADBEEF);
+      ASSERT_EQ(settings.registry.opens.size(), 1u);
+      EXPECT_EQ(settings.registry.opens[0].access, wow64 ? kRead64 : kRead);
+      EXPECT_EQ(settings.registry.openHandles, 0);
+    }
+  }
+  fakes::FakeSettings settings;
+  std::uint32_t value = 7;
+  EXPECT_FALSE(CRegSettings().ReadDWORD("Mode", &value));
+  EXPECT_EQ(value, 7u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "messages/RegSettings.h"
+#include "settings/RegSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -47,6 +48,17 @@ void AppendWithBackslash(char* pText, const char* pszPart, std::size_t partLengt
 
 }  // namespace
 
+BOOL CRegSettings::SettingsIn64BitView() {
+  return platform::GetServices().process->RunsUnderWow64() ? TRUE : FALSE;
+}
+
+platform::RegKey CRegSettings::OpenProductKey() {
+  platform::RegKey hKey = nullptr;
+  long result = platform::GetServices().registry->RegOpenKeyExA(
+      LoadName(IDS_REG_PRODUCT_KEY).c_str(), 0, KEY_READ, &hKey);
+  return result == kSuccess ? hKey : nullptr;
+}
+
 platform::RegKey CRegSettings::OpenKey(BOOL b64BitView) {
   std::string keyPath = LoadName(IDS_REG_PRODUCT_KEY) + "\\" + LoadName(IDS_REG_SETTINGS_SUBKEY);
   std::uint32_t access = KEY_READ | (b64BitView ? KEY_WOW64_64KEY : 0);
@@ -62,18 +74,28 @@ BOOL CRegSettings::ReadValue(LPCSTR pszName, char* pBuffer, UINT nSize, BOOL b64
   return ReadAndClose(hKey, pszName, pBuffer, nSize, &storedSize);
 }
 
-BOOL CRegSettings::GetMessageFolder(char* pBuffer, UINT nSize, BOOL b64BitView) const {
-  std::string productKey = LoadName(IDS_REG_PRODUCT_KEY);
-  std::string installFolderName = LoadName(IDS_REG_INSTALLFOLDER);
+BOOL CRegSettings::ReadDWORD(LPCSTR pszName, std::uint32_t* pValue, BOOL b64BitView) const {
+  platform::RegKey hKey = OpenKey(b64BitView);
+  if (hKey == nullptr) return FALSE;
+  platform::RegistryApi& registry = *platform::GetServices().registry;
+  std::uint32_t type = 0;
+  unsigned char data[sizeof(std::uint32_t)] = {};
+  std::uint32_t size = sizeof data;
+  // A longer value does not fit the buffer and fails the read.
+  long result = registry.RegQueryValueExA(hKey, pszName, &type, data, &size);
+  registry.RegCloseKey(hKey);
+  if (result != kSuccess || type != REG_DWORD || size != sizeof data) return FALSE;
+  // The registry stores a DWORD least significant byte first.
+  std::uint32_t value = 0;
+  for (std::size_t i = sizeof data; i-- > 0;) value = (value << 8) | data[i];
+  *pValue = value;
+  return TRUE;
+}
 
-  // The product key is a 32-bit program's own key: it is read in the default
-  // view even under WOW64.
-  platform::RegKey hKey = nullptr;
-  if (platform::GetServices().registry->RegOpenKeyExA(productKey.c_str(), 0, KEY_READ, &hKey) !=
-          kSuccess ||
-      hKey == nullptr) {
-    return FALSE;
-  }
+BOOL CRegSettings::GetMessageFolder(char* pBuffer, UINT nSize, BOOL b64BitView) const {
+  std::string installFolderName = LoadName(IDS_REG_INSTALLFOLDER);
+  platform::RegKey hKey = OpenProductKey();
+  if (hKey == nullptr) return FALSE;
   std::uint32_t installFolderSize = 0;
   if (!ReadAndClose(hKey, installFolderName.c_str(), pBuffer, nSize, &installFolderSize)) {
     return FALSE;
