@@ -251,34 +251,14 @@ for name in tellan.exe messages VSLIB.dll vistello.reg "TELLAN $version"; do
   grep -Fq "$name" "$unpacked/README.txt" || fail "README.txt does not mention $name"
 done
 
-# 32-bit Wine needs a kernel that runs 32-bit programs: where this one runs
-# none, the run goes through the VM of tools/vm32.sh, which makes the
-# prefix there (status 125: not even the VM starts). In the test command the
-# run is queued for its PE32 lane, which runs it in the boot and the prefix
-# of the i686 ctest.
+# 32-bit Wine needs a kernel that runs 32-bit programs, or the VM of
+# tools/vm32.sh; in the test command the PE32 lane runs it in the boot and
+# the prefix of the i686 ctest (tests/lib/pe32-queue.sh).
 cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
 # shellcheck source=../lib/pe32-queue.sh
 . "$root/tests/lib/pe32-queue.sh"
-if pe32_queued; then
-  pe32_enqueue "the zip's tellan.exe runs under 32-bit Wine" "$unpacked" \
-    sh "$root/tests/packaging/zip-program-run.sh" . || fail "the zip's tellan.exe could not be queued"
-else
-  # shellcheck source=../lib/wine-env.sh
-  . "$root/tests/lib/wine-env.sh"
-  start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
-  WINEPREFIX=$work/wineprefix TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$work/wineprefix \
-    TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh "$root/tests/packaging/zip-program-run.sh" \
-    "$unpacked" >/dev/null 2>"$work/wine.log"
-  status=$?
-  stop_xvfb
-  if ((status == 125)); then
-    echo "SKIPPED: the zip's tellan.exe is not run under 32-bit Wine: $(grep '^vm32:' "$work/wine.log")"
-  elif ((status == 0)); then
-    pass "the zip's tellan.exe runs under 32-bit Wine"
-  else
-    fail "tellan.exe under Wine: status $status: $(grep -v '^[0-9a-f]*:\(fixme\|err\|warn\):' "$work/wine.log" | tail -n 5)"
-  fi
-fi
+pe32_check "the zip's tellan.exe runs under 32-bit Wine" "$unpacked" \
+  "$root/tests/packaging/zip-program-run.sh" "$work"
 
 if ((failures)); then
   echo "$failures package check(s) failed"

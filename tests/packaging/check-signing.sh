@@ -138,31 +138,14 @@ for file in tellan.exe tellan-msgcheck.exe VSLIB/VSLIB.dll; do
 done
 
 echo "== The signed program under 32-bit Wine"
-# Where this machine runs no 32-bit programs, the prefix and the run are
-# made in one boot of the VM of tools/vm32.sh (status 125: not even the VM
-# starts); in the test command the run is queued for its PE32 lane, which
-# runs it in the boot and the prefix of the i686 ctest.
+# 32-bit Wine needs a kernel that runs 32-bit programs, or the VM of
+# tools/vm32.sh; in the test command the PE32 lane runs it in the boot and
+# the prefix of the i686 ctest (tests/lib/pe32-queue.sh).
 cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
 # shellcheck source=../lib/pe32-queue.sh
 . "$root/tests/lib/pe32-queue.sh"
-if pe32_queued; then
-  pe32_enqueue "the signed tellan.exe with the signed VSLIB.dll under 32-bit Wine" "$unpacked" \
-    sh "$root/tests/packaging/signed-program-run.sh" . || fail "the signed tellan.exe could not be queued"
-else
-  # shellcheck source=../lib/wine-env.sh
-  . "$root/tests/lib/wine-env.sh"
-  start_xvfb "$work/xvfb.log" || fail "no X display: $(cat "$work/xvfb.log")"
-  WINEPREFIX=$work/wineprefix TELLAN_VM32_SHARE=$work TELLAN_VM32_SCRATCH=$work/wineprefix \
-    TELLAN_VM32_TIMEOUT=900 bash "$root/tools/vm32.sh" sh "$root/tests/packaging/signed-program-run.sh" \
-    "$unpacked" >"$work/box.log" 2>"$work/vm32.log"
-  case $? in
-    0) pass "the signed tellan.exe with the signed VSLIB.dll: $(tail -n 1 "$work/box.log")" ;;
-    3) fail "no Wine prefix: $(cat "$work/box.log")" ;;
-    4) fail "the signed tellan.exe under Wine: $(cat "$work/box.log")" ;;
-    125) echo "SKIPPED: the signed tellan.exe is not run under Wine: $(grep '^vm32:' "$work/vm32.log")" ;;
-    *) fail "the signed tellan.exe under Wine: $(tail -n 5 "$work/vm32.log")" ;;
-  esac
-fi
+pe32_check "the signed tellan.exe with the signed VSLIB.dll under 32-bit Wine" "$unpacked" \
+  "$root/tests/packaging/signed-program-run.sh" "$work"
 
 if ((failures)); then
   echo "$failures signing check(s) failed"
