@@ -6,9 +6,9 @@
 
 #include "messages/BuiltInMessages.h"
 #include "messages/MessageFileReading.h"
-#include "msgcheck/SystemSide.h"
 #include "msgcheck/Text.h"
 #include "platform/AsciiCase.h"
+#include "platform/CheckerSystem.h"
 
 namespace msgcheck {
 namespace {
@@ -115,7 +115,7 @@ void CheckCulture(const platform::XmlNode& culture, long index, FileCheck* file)
 }
 
 std::string ReadBytes(const std::string& path) {
-  std::ifstream in(LocalPath(path), std::ios::binary);
+  std::ifstream in(platform::checker::LocalPath(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "messages/CodeFormat.h"
-#include "msgcheck/SystemSide.h"
 #include "msgcheck/Text.h"
+#include "platform/CheckerSystem.h"
 #include "platform/MessageFileLimits.h"
 #include "platform/StartTagScan.h"
 
@@ -83,7 +83,7 @@ std::string DecimalHint(const std::string& text, std::uint32_t lcid) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
     return "";
   const auto decimal = static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10));
-  if (decimal == lcid || !IsAssignedLcid(decimal)) return "";
+  if (decimal == lcid || !platform::checker::IsAssignedLcid(decimal)) return "";
   return " (written in decimal? " + text + " is " + HexLcid(decimal) + ")";
 }
 
@@ -172,7 +172,7 @@ class CultureFindings {
         Add(culture, culture.position, "lcid-absent", "no LCID: it reads as 0, which no user has");
       return;
     }
-    if (IsHexPrefixed(culture.lcidText) && IsAssignedLcid(culture.lcid)) {
+    if (IsHexPrefixed(culture.lcidText) && platform::checker::IsAssignedLcid(culture.lcid)) {
       Add(culture, culture.position, "lcid-prefix",
           lcid + " reads as " + HexLcid(culture.lcid) + ": the x counts as a 0 digit");
     } else if (!culture.zeroDigits.empty()) {
@@ -184,7 +184,7 @@ class CultureFindings {
       Add(culture, culture.position, "lcid-long",
           lcid + " has more than eight digits: it reads as " + HexLcid(culture.lcid));
     }
-    if (!IsAssignedLcid(culture.lcid)) {
+    if (!platform::checker::IsAssignedLcid(culture.lcid)) {
       Add(culture, culture.position, "lcid-unassigned",
           lcid + " reads as " + HexLcid(culture.lcid) + ", which no Windows locale has" +
               DecimalHint(culture.lcidText, culture.lcid) +
@@ -263,7 +263,8 @@ class CultureFindings {
       }
     }
     unsigned codePage = 0;
-    const std::u16string lacked = LackedInAnsiCodePage(culture.lcid, text, &codePage);
+    const std::u16string lacked =
+        platform::checker::LackedInAnsiCodePage(culture.lcid, text, &codePage);
     if (!lacked.empty()) {
       Add(culture, message.position, "code-page-lacks",
           message.key + " holds \"" + Utf8FromUtf16(lacked) + "\", which code page " +

@@ -12,7 +12,7 @@
 #include "msgcheck/MissingSetting.h"
 #include "msgcheck/Options.h"
 #include "msgcheck/Report.h"
-#include "msgcheck/SystemSide.h"
+#include "platform/CheckerSystem.h"
 #include "platform/Services.h"
 #include "settings/RegSettings.h"
 
@@ -31,8 +31,8 @@ int UsageError(const std::string& problem) {
 void SettingsPaths(std::string* message, std::string* neutral) {
   CRegSettings::Reads reads;
   CMsgCatalog catalog;
-  *message = msgcheck::LocalPath(catalog.GetMessageFilePath(FALSE));
-  *neutral = msgcheck::LocalPath(catalog.GetMessageFilePath(TRUE));
+  *message = platform::checker::LocalPath(catalog.GetMessageFilePath(FALSE));
+  *neutral = platform::checker::LocalPath(catalog.GetMessageFilePath(TRUE));
 }
 
 // Standard input kept in a file for the reader, which takes paths; removed
@@ -43,7 +43,7 @@ class StandardInputFile {
     if (!m_path.empty()) (void)std::remove(m_path.c_str());
   }
   bool Save(std::string* path) {
-    const bool saved = msgcheck::SaveStandardInput(&m_path);
+    const bool saved = platform::checker::SaveStandardInput(&m_path);
     *path = m_path;
     return saved;
   }
@@ -74,7 +74,7 @@ std::string LocaleLabel(const std::string& name) {
 std::vector<msgcheck::CultureUsers> WhoGetsWhat(const std::string& messagePath,
                                                 const std::string& neutralPath) {
   std::vector<msgcheck::CultureUsers> groups;
-  for (const msgcheck::KnownLocale& locale : msgcheck::KnownUserLocales()) {
+  for (const platform::checker::KnownLocale& locale : platform::checker::KnownUserLocales()) {
     const msgcheck::BoxCheck box = msgcheck::CheckBox(messagePath, neutralPath, locale.lcid);
     msgcheck::CultureUsers key;
     if (box.cultureChosen) {
@@ -112,11 +112,11 @@ int main(int argc, char** argv) {
   std::string problem = msgcheck::ParseOptions(arguments, &options);
   if (!problem.empty()) return UsageError(problem);
   if (options.help) {
-    msgcheck::WriteOut(msgcheck::HelpText());
+    platform::checker::WriteOut(msgcheck::HelpText());
     return msgcheck::kClean;
   }
   if (options.version) {
-    msgcheck::WriteOut(std::string("tellan-msgcheck ") + msgcheck::kVersion + "\n");
+    platform::checker::WriteOut(std::string("tellan-msgcheck ") + msgcheck::kVersion + "\n");
     return msgcheck::kClean;
   }
   if (options.files.size() == 2 && options.files[0] == kStandardInput &&
@@ -124,14 +124,14 @@ int main(int argc, char** argv) {
     return UsageError("standard input can be only one of the files");
   }
 
-  msgcheck::PrepareProcess();
+  platform::checker::PrepareProcess();
   std::uint32_t userLcid = 0;
   if (options.user == msgcheck::Options::User::kLocale) {
-    if (!msgcheck::TakeUpUserLocale(options.locale, &userLcid, &problem))
+    if (!platform::checker::TakeUpUserLocale(options.locale, &userLcid, &problem))
       return UsageError(problem);
   } else if (options.user == msgcheck::Options::User::kLcid) {
     userLcid = options.lcid;
-    msgcheck::TakeUpUserLcid(userLcid);
+    platform::checker::TakeUpUserLcid(userLcid);
   }
 
   std::string messagePath;
@@ -179,13 +179,14 @@ int main(int argc, char** argv) {
   report.exitStatus = msgcheck::ExitStatusOf(report.files[0], report.findings);
   switch (options.form) {
     case msgcheck::Options::Form::kJson:
-      msgcheck::WriteOut(msgcheck::JsonReport(report));
+      platform::checker::WriteOut(msgcheck::JsonReport(report));
       break;
     case msgcheck::Options::Form::kSarif:
-      msgcheck::WriteOut(msgcheck::SarifReport(report));
+      platform::checker::WriteOut(msgcheck::SarifReport(report));
       break;
     case msgcheck::Options::Form::kHuman:
-      msgcheck::WriteOut(msgcheck::HumanReport(report, !msgcheck::OutputShowsUtf8()));
+      platform::checker::WriteOut(
+          msgcheck::HumanReport(report, !platform::checker::OutputShowsUtf8()));
       break;
   }
   if (options.files.empty()) NameMissingSettings(report);

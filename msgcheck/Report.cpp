@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "messages/CodeFormat.h"
-#include "msgcheck/SystemSide.h"
 #include "msgcheck/Text.h"
+#include "platform/CheckerSystem.h"
 
 namespace msgcheck {
 
@@ -155,7 +155,7 @@ void HumanBox(const Report& report, std::string* out) {
                            : "built-in";
     if (!IsShownKey(key)) from = "carried";
     *out += "  " + Padded(key, kKeyWidth) + Padded(from, kOriginWidth) +
-            ShortText(Utf8FromNarrow(box.texts.at(key)), kTextWidth) + "\n";
+            ShortText(platform::checker::Utf8FromNarrow(box.texts.at(key)), kTextWidth) + "\n";
   }
 }
 
@@ -239,7 +239,7 @@ void JsonKeyTexts(const BoxCheck& box, bool shown, std::string* out) {
   for (const std::string& key : BuiltInKeys()) {
     if (IsShownKey(key) != shown) continue;
     *out += std::string(first ? "" : ",") + JsonString(key) + ":" +
-            JsonString(Utf8FromNarrow(box.texts.at(key)));
+            JsonString(platform::checker::Utf8FromNarrow(box.texts.at(key)));
     first = false;
   }
 }
@@ -270,8 +270,8 @@ void JsonBox(const Report& report, std::string* out) {
   }
   // What ShowWithCode makes of the text, for one code.
   *out += "},\"createLibShown\":{\"code\":" + std::string(kExampleCode) + ",\"text\":" +
-          JsonString(
-              Utf8FromNarrow(FormatWithOneString(box.texts.at("ErrVSTCreateLib"), kExampleCode))) +
+          JsonString(platform::checker::Utf8FromNarrow(
+              FormatWithOneString(box.texts.at("ErrVSTCreateLib"), kExampleCode))) +
           "}";
 }
 

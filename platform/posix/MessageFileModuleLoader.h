@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILEMODULELOADER_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEFILEMODULELOADER_H
 
+#include "platform/Private.h"
+
 #include "platform/posix/messagefile/MessageFileModule.h"
 
 namespace platform {

@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_WIN32_WOW64_H
 #define TELLAN_PLATFORM_WIN32_WOW64_H
 
+#include "platform/Private.h"
+
 #include <windows.h>
 
 namespace platform {

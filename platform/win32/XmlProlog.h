@@ -2,6 +2,8 @@
 #ifndef TELLAN_PLATFORM_WIN32_XMLPROLOG_H
 #define TELLAN_PLATFORM_WIN32_XMLPROLOG_H
 
+#include "platform/Private.h"
+
 #include <cstddef>
 
 namespace platform {

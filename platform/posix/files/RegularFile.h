@@ -4,6 +4,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_FILES_REGULARFILE_H
 #define TELLAN_PLATFORM_POSIX_FILES_REGULARFILE_H
 
+#include "platform/Private.h"
+
 #include <sys/stat.h>
 #include <sys/types.h>
 

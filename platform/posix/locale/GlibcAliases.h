@@ -4,6 +4,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_LOCALE_GLIBCALIASES_H
 #define TELLAN_PLATFORM_POSIX_LOCALE_GLIBCALIASES_H
 
+#include "platform/Private.h"
+
 #include <string_view>
 
 namespace platform {

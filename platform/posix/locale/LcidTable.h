@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_LOCALE_LCIDTABLE_H
 #define TELLAN_PLATFORM_POSIX_LOCALE_LCIDTABLE_H
 
+#include "platform/Private.h"
+
 #include <cstdint>
 #include <string_view>
 

@@ -4,6 +4,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_LOCALE_LOCALETEXT_H
 #define TELLAN_PLATFORM_POSIX_LOCALE_LOCALETEXT_H
 
+#include "platform/Private.h"
+
 #include <iconv.h>
 
 #include <cstddef>

@@ -5,6 +5,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_LOCALE_USERLOCALE_H
 #define TELLAN_PLATFORM_POSIX_LOCALE_USERLOCALE_H
 
+#include "platform/Private.h"
+
 namespace platform {
 
 // From now on, the first call of ProcessCodeSet chooses the locale that the

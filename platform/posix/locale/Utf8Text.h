@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_LOCALE_UTF8TEXT_H
 #define TELLAN_PLATFORM_POSIX_LOCALE_UTF8TEXT_H
 
+#include "platform/Private.h"
+
 #include <string>
 
 namespace platform {

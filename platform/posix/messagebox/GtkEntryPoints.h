@@ -5,6 +5,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOX_GTKENTRYPOINTS_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEBOX_GTKENTRYPOINTS_H
 
+#include "platform/Private.h"
+
 namespace platform {
 namespace gtk {
 

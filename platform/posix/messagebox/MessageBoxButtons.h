@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXBUTTONS_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXBUTTONS_H
 
+#include "platform/Private.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXICON_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXICON_H
 
+#include "platform/Private.h"
+
 namespace platform {
 
 struct MessageBoxIconLook {

@@ -7,6 +7,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXKINDS_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEBOX_MESSAGEBOXKINDS_H
 
+#include "platform/Private.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>

@@ -8,6 +8,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_COMPACTDOCUMENT_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEFILE_COMPACTDOCUMENT_H
 
+#include "platform/Private.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_COMPACTDOCUMENTBUILDER_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEFILE_COMPACTDOCUMENTBUILDER_H
 
+#include "platform/Private.h"
+
 #include <libxml/parser.h>
 
 #include <cstdint>

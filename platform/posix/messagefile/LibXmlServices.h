@@ -4,6 +4,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_LIBXMLSERVICES_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEFILE_LIBXMLSERVICES_H
 
+#include "platform/Private.h"
+
 #include "platform/Services.h"
 
 namespace platform {

@@ -12,6 +12,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_MESSAGEFILEMODULE_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEFILE_MESSAGEFILEMODULE_H
 
+#include "platform/Private.h"
+
 #include <cstddef>
 #include <cstdint>
 

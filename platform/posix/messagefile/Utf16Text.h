@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_UTF16TEXT_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEFILE_UTF16TEXT_H
 
+#include "platform/Private.h"
+
 #include <cstddef>
 #include <string>
 

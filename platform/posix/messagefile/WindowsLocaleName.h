@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_MESSAGEFILE_WINDOWSLOCALENAME_H
 #define TELLAN_PLATFORM_POSIX_MESSAGEFILE_WINDOWSLOCALENAME_H
 
+#include "platform/Private.h"
+
 #include <cstdint>
 #include <string>
 

@@ -2,6 +2,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_PROCESS_HEAPSETUP_H
 #define TELLAN_PLATFORM_POSIX_PROCESS_HEAPSETUP_H
 
+#include "platform/Private.h"
+
 namespace platform {
 
 // Keeps the size from which blocks get pages of their own at glibc's default.

@@ -4,6 +4,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_PROCESS_STOPSIGNALS_H
 #define TELLAN_PLATFORM_POSIX_PROCESS_STOPSIGNALS_H
 
+#include "platform/Private.h"
+
 #include <poll.h>
 #include <signal.h>
 

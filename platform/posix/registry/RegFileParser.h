@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_REGISTRY_REGFILEPARSER_H
 #define TELLAN_PLATFORM_POSIX_REGISTRY_REGFILEPARSER_H
 
+#include "platform/Private.h"
+
 #include <cstdint>
 #include <map>
 #include <string>

@@ -3,6 +3,8 @@
 #ifndef TELLAN_PLATFORM_POSIX_REGISTRY_REGFILETEXT_H
 #define TELLAN_PLATFORM_POSIX_REGISTRY_REGFILETEXT_H
 
+#include "platform/Private.h"
+
 #include <string>
 
 namespace platform {

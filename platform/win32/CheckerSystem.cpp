@@ -1,4 +1,4 @@
-#include "msgcheck/SystemSide.h"
+#include "platform/CheckerSystem.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-namespace msgcheck {
+namespace platform {
+namespace checker {
 namespace {
 
 std::wstring WideFromAscii(const std::string& text) {
@@ -137,4 +138,5 @@ void WriteOut(const std::string& text) {
   (void)std::fflush(stdout);
 }
 
-}  // namespace msgcheck
+}  // namespace checker
+}  // namespace platform

@@ -1,13 +1,16 @@
-// What the checker needs of its OS beyond the program's own services, one
-// implementation per OS (posix/, win32/).
-#ifndef TELLAN_MSGCHECK_SYSTEMSIDE_H
-#define TELLAN_MSGCHECK_SYSTEMSIDE_H
+// What the translators' checker (msgcheck/) needs of its OS beyond the
+// program's own services, one implementation per OS: posix/checker/ and
+// win32/, chosen by this folder's CMakeLists.txt. Nothing fakes them: the
+// checker is tested as a program.
+#ifndef TELLAN_PLATFORM_CHECKERSYSTEM_H
+#define TELLAN_PLATFORM_CHECKERSYSTEM_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace msgcheck {
+namespace platform {
+namespace checker {
 
 // Called first: texts are converted in the user's code set, as the program's.
 void PrepareProcess();
@@ -57,6 +60,7 @@ bool SaveStandardInput(std::string* path);
 // Writes a report to standard output as it is: UTF-8.
 void WriteOut(const std::string& text);
 
-}  // namespace msgcheck
+}  // namespace checker
+}  // namespace platform
 
 #endif

@@ -1,4 +1,4 @@
-#include "msgcheck/SystemSide.h"
+#include "platform/CheckerSystem.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -17,7 +17,8 @@
 #include "platform/posix/locale/UserLocale.h"
 #include "platform/posix/locale/Utf8Text.h"
 
-namespace msgcheck {
+namespace platform {
+namespace checker {
 namespace {
 
 bool g_outputShowsUtf8 = false;
@@ -171,6 +172,7 @@ void TakeUpUserLcid(std::uint32_t) {
 
 bool OutputShowsUtf8() { return g_outputShowsUtf8; }
 
+// The program's own table of identifiers (locale/LcidTable.h), not this function.
 bool IsAssignedLcid(std::uint32_t lcid) { return platform::IsAssignedLcid(lcid); }
 
 std::vector<KnownLocale> KnownUserLocales() {
@@ -249,4 +251,5 @@ void WriteOut(const std::string& text) {
   (void)std::fflush(stdout);
 }
 
-}  // namespace msgcheck
+}  // namespace checker
+}  // namespace platform
