@@ -3,24 +3,7 @@
 #include "app/CommandLineInfoEx.h"
 #include "framework/WinApp.h"
 #include "handoff/HandOff.h"
-
-#ifdef _WIN32
-#include <mbstring.h>
-#else
-#include <cstring>
-#endif
-
-namespace {
-// Exact comparison in the ANSI code page.
-int CompareMultiByte(const char* a, const char* b) {
-#ifdef _WIN32
-  return _mbscmp(reinterpret_cast<const unsigned char*>(a),
-                 reinterpret_cast<const unsigned char*>(b));
-#else
-  return std::strcmp(a, b);
-#endif
-}
-}  // namespace
+#include "platform/Services.h"
 
 CTELLANDlg::CTELLANDlg(CWnd* pParent) : CDialog(CTELLANDlg::IDD, pParent) {
   m_hIcon = AfxLoadIcon(IDR_MAINFRAME);
@@ -35,7 +18,7 @@ BOOL CTELLANDlg::CheckCommandLine() {
   m_strPhotoListPath = info.m_arrParams[1];
   const CString& mode = info.m_arrParams[0];
   if (mode.empty()) return FALSE;
-  if (CompareMultiByte(mode.c_str(), "fcc") != 0) return FALSE;
+  if (platform::CompareMultiByte(mode.c_str(), "fcc") != 0) return FALSE;
   return TRUE;
 }
 

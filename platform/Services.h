@@ -162,6 +162,10 @@ std::string LoadStringA(unsigned id);
 // character that the code page cannot hold becomes '?'.
 std::string NarrowFromWide(const std::u16string& text);
 
+// Exact comparison of two narrow texts in the process's multibyte code page,
+// character by character as strcmp orders bytes; 0 when they are equal.
+int CompareMultiByte(const char* a, const char* b);
+
 // The characters that mark a command-line switch; one of them is dropped from
 // the front of a parameter.
 const char* SwitchCharacters();

@@ -1,5 +1,6 @@
 // From UTF-16 to the code page of the current thread's locale.
 #include <windows.h>
+#include <mbstring.h>
 
 #include "platform/Services.h"
 
@@ -22,6 +23,11 @@ std::string NarrowFromWide(const std::u16string& text) {
     return std::string();
   }
   return narrow;
+}
+
+int CompareMultiByte(const char* a, const char* b) {
+  return _mbscmp(reinterpret_cast<const unsigned char*>(a),
+                 reinterpret_cast<const unsigned char*>(b));
 }
 
 }  // namespace platform

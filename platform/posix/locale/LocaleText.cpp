@@ -3,6 +3,8 @@
 #include <iconv.h>
 #include <unicode/utf16.h>
 
+#include <cstring>
+
 #include "platform/Services.h"
 #include "platform/posix/locale/UserLocale.h"
 
@@ -74,5 +76,9 @@ std::string NarrowInCodeSet(const std::u16string& text, const char* codeSet) {
 std::string NarrowFromWide(const std::u16string& text) {
   return NarrowInCodeSet(text, ProcessCodeSet());
 }
+
+// The locales a Linux desktop offers are UTF-8, whose byte order is its
+// characters' order.
+int CompareMultiByte(const char* a, const char* b) { return std::strcmp(a, b); }
 
 }  // namespace platform
