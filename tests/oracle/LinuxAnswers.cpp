@@ -1,6 +1,8 @@
 // The Linux program's answers, printed in the form of the Windows programs
 // beside it (LocaleNameIds.c, RegValues.c), for compare_with_windows.py:
-//   LinuxAnswers locales FILE        "posix-name windows-name 0xLCID" a line
+//   LinuxAnswers locales FILE        "posix-name windows-name 0xLCID code-page" a line,
+//                                    the code page being the ANSI code page that
+//                                    the checker of message files gives the LCID
 //   LinuxAnswers reg FILE KEY...     "[FILE]", then "name<TAB>type<TAB>hex" a value
 #include <cstdio>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/CheckerSystem.h"
 #include "platform/posix/registry/RegFileParser.h"
 #include "platform/posix/messagefile/WindowsLocaleName.h"
 
@@ -22,8 +25,10 @@ int Locales(const char* path) {
     std::string name;
     if (!(fields >> name)) continue;
     platform::WindowsLocale windows = platform::WindowsLocaleOf(name);
-    std::printf("%s %s 0x%04X\n", name.c_str(), windows.name.c_str(),
-                static_cast<unsigned>(windows.lcid));
+    unsigned codePage = 0;
+    (void)platform::checker::LackedInAnsiCodePage(windows.lcid, std::u16string(), &codePage);
+    std::printf("%s %s 0x%04X %u\n", name.c_str(), windows.name.c_str(),
+                static_cast<unsigned>(windows.lcid), codePage);
   }
   return 0;
 }

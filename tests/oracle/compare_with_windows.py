@@ -5,8 +5,10 @@
                                   [--aliases FILE]
       Every locale glibc ships and every alias of its locale.alias: the
       Windows locale name and identifier the Linux program gives it, against
-      LocaleNameToLCID of the same name; and each alias mapped as the name
-      this machine's alias file gives for it.
+      LocaleNameToLCID of the same name; the ANSI code page that the checker
+      of message files predicts for the identifier, against GetLocaleInfoW's
+      LOCALE_IDEFAULTANSICODEPAGE; and each alias mapped as the name this
+      machine's alias file gives for it.
   compare_with_windows.py reg --linux TOOL --windows EXE --wine WINE
       A table of .reg files: what `reg import` puts into the registry,
       against what the Linux settings store reads from the same bytes.
@@ -71,12 +73,13 @@ def compare_locales(args):
         linux = [line.split() for line in run([args.linux, "locales", str(names)]).splitlines()]
         windows_names = pathlib.Path(folder) / "windows-names.txt"
         windows_names.write_text("".join(sorted({f"{row[1]}\n" for row in linux})))
-        windows = dict(line.split() for line in run(args.wine + [args.windows, str(windows_names)]).splitlines())
+        windows = {fields[0]: fields[1:] for fields in
+                   (line.split() for line in run(args.wine + [args.windows, str(windows_names)]).splitlines())}
 
-    failures, known = [], []
-    for posix, name, lcid in linux:
+    failures, known, code_pages = [], [], set()
+    for posix, name, lcid, code_page in linux:
         ours = int(lcid, 16)
-        answer = int(windows[name], 16)
+        answer = int(windows[name][0], 16)
         if name in WINE_DIFFERS:
             if answer != WINE_DIFFERS[name]:
                 failures.append(f"{posix}: {name}: Wine now answers 0x{answer:04X}; update the list")
@@ -88,6 +91,12 @@ def compare_locales(args):
         expected = CUSTOM_USER_DEFAULT if answer in NO_LCID else answer
         if ours != expected:
             failures.append(f"{posix}: {name} is 0x{ours:04X} on Linux, 0x{answer:04X} by LocaleNameToLCID")
+        elif answer not in NO_LCID:
+            windows_code_page = int(windows[name][1])
+            if int(code_page) != windows_code_page:
+                failures.append(f"{posix}: 0x{ours:04X} ({name}): the checker predicts ANSI code page "
+                                f"{code_page}, Windows gives {windows_code_page}")
+            code_pages.add(ours)
     # Each alias as the name it stands for: this machine's alias file against
     # the table generated into the program.
     answers = {row[0]: (row[1], row[2]) for row in linux}
@@ -97,7 +106,8 @@ def compare_locales(args):
     unused = set(WINE_DIFFERS) - {row[1] for row in linux}
     failures += [f"{name}: listed as a Wine difference but no glibc locale maps to it" for name in sorted(unused)]
     print(f"{len(linux)} glibc locales and aliases ({len(aliases)} aliases), {len(windows)} Windows names; "
-          f"{len(set(known))} names left to the list of Wine's differences")
+          f"{len(set(known))} names left to the list of Wine's differences; the ANSI code pages of "
+          f"{len(code_pages)} identifiers compared")
     return failures
 
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/Services.h"
 #include "platform/posix/locale/LcidTable.h"
@@ -33,98 +34,23 @@ bool LocaleIsUtf8(const char* name) {
   return utf8;
 }
 
-// The ANSI code page Windows gives a locale, by its primary language; 0 for
-// the languages Windows has no ANSI code page for (Unicode only).
+struct AnsiCodePageRow {
+  std::uint32_t lcid;
+  unsigned codePage;
+};
+
+constexpr AnsiCodePageRow kAnsiCodePages[] = {
+#include "platform/posix/checker/AnsiCodePages.inc"
+};
+
+// The ANSI code page Windows gives a locale; 0 for a locale that has none
+// (Unicode only) or that the table does not know.
 unsigned AnsiCodePage(std::uint32_t lcid) {
-  const std::uint32_t language = lcid & 0x3FF;
-  switch (language) {
-    case 0x11:
-      return 932;
-    case 0x04:
-      // Chinese: Traditional for Taiwan, Hong Kong and Macao, else Simplified.
-      return ((lcid & 0xFFFF) == 0x0404 || (lcid & 0xFFFF) == 0x0C04 || (lcid & 0xFFFF) == 0x1404)
-                 ? 950
-                 : 936;
-    case 0x12:
-      return 949;
-    case 0x1E:
-      return 874;
-    case 0x05:
-    case 0x0E:
-    case 0x15:
-    case 0x18:
-    case 0x1B:
-    case 0x1C:
-    case 0x24:
-    case 0x1A:
-      // Croatian, Serbian and Bosnian: Latin 1250 unless Cyrillic.
-      if (language == 0x1A && ((lcid & 0xFFFF) == 0x0C1A || (lcid & 0xFFFF) == 0x1C1A ||
-                               (lcid & 0xFFFF) == 0x201A || (lcid & 0xFFFF) == 0x301A)) {
-        return 1251;
-      }
-      return 1250;
-    case 0x02:
-    case 0x19:
-    case 0x22:
-    case 0x23:
-    case 0x2F:
-    case 0x3F:
-    case 0x40:
-    case 0x44:
-    case 0x50:
-    case 0x6D:
-    case 0x85:
-      return 1251;
-    case 0x08:
-      return 1253;
-    case 0x1F:
-    case 0x2C:
-    case 0x43:
-      return 1254;
-    case 0x0D:
-    case 0x3D:
-      return 1255;
-    case 0x01:
-    case 0x20:
-    case 0x29:
-    case 0x8C:
-    case 0x92:
-      return 1256;
-    case 0x25:
-    case 0x26:
-    case 0x27:
-      return 1257;
-    case 0x2A:
-      return 1258;
-    case 0x07:
-    case 0x09:
-    case 0x0A:
-    case 0x0B:
-    case 0x0C:
-    case 0x0F:
-    case 0x10:
-    case 0x13:
-    case 0x14:
-    case 0x16:
-    case 0x1D:
-    case 0x2D:
-    case 0x36:
-    case 0x38:
-    case 0x3E:
-    case 0x41:
-    case 0x52:
-    case 0x56:
-    case 0x62:
-    case 0x6E:
-    case 0x03:
-    case 0x83:
-    case 0x3C:
-    case 0x3B:
-      return 1252;
-    default:
-      break;
-  }
-  return 0;
+  const AnsiCodePageRow* end = std::end(kAnsiCodePages);
+  const AnsiCodePageRow* row = std::lower_bound(
+      std::begin(kAnsiCodePages), end, lcid,
+      [](const AnsiCodePageRow& r, std::uint32_t wanted) { return r.lcid < wanted; });
+  return row != end && row->lcid == lcid ? row->codePage : 0;
 }
 
 bool Encodable(iconv_t convert, char16_t c) {
