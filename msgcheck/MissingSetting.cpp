@@ -1,5 +1,6 @@
 #include "msgcheck/MissingSetting.h"
 
+#include "platform/CheckerSystem.h"
 #include "platform/Services.h"
 #include "res/resource.h"
 #include "settings/RegSettings.h"
@@ -9,21 +10,9 @@ namespace {
 
 constexpr long kSuccess = 0;
 
-// The view the program reads a key in: its own by default, the 64-bit one
-// for the settings key when it runs under WOW64. Linux has one store.
-std::string ViewText(bool sixtyFourBitView) {
-#ifdef _WIN32
-  if (sixtyFourBitView) return " (64-bit view)";
-  if (CRegSettings::SettingsIn64BitView()) return " (32-bit view, WOW6432Node)";
-  return sizeof(void*) == 8 ? " (64-bit view)" : "";
-#else
-  (void)sixtyFourBitView;
-  return " of the settings store";
-#endif
-}
-
 std::string Where(const std::string& value, const std::string& key, bool sixtyFourBitView) {
-  return value + " in HKEY_LOCAL_MACHINE\\" + key + ViewText(sixtyFourBitView);
+  return value + " in HKEY_LOCAL_MACHINE\\" + key +
+         platform::checker::SettingsViewText(sixtyFourBitView);
 }
 
 // Whether the key, opened by the settings' own reads, holds the value;

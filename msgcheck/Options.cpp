@@ -1,8 +1,10 @@
 #include "msgcheck/Options.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "msgcheck/Findings.h"
+#include "platform/Services.h"
 
 namespace msgcheck {
 
@@ -100,13 +102,13 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options* opt
     const std::string& argument = arguments[i];
     std::string value;
     std::string error;
-#ifdef _WIN32
-    // A Windows console program's request for help; no file is named so.
-    if (!onlyFiles && argument == "/?") {
+    // Where a slash marks a switch (Windows), a console program's request
+    // for help; no file is named so.
+    if (!onlyFiles && argument == "/?" &&
+        std::strchr(platform::SwitchCharacters(), '/') != nullptr) {
       options->help = true;
       continue;
     }
-#endif
     if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
       if (options->files.size() == 2) return "more than two files: " + argument;
       options->files.push_back(argument);

@@ -53,6 +53,11 @@ std::string Utf8FromNarrow(const std::string& text);
 // A path as the program's reader opens it on this OS.
 std::string LocalPath(const std::string& path);
 
+// How a report names the view of the settings store a key is read in, after
+// the key: the program's own view by default, the 64-bit one when
+// sixtyFourBitView is set. Linux has one store without views.
+std::string SettingsViewText(bool sixtyFourBitView);
+
 // Standard input copied into a new file of its own, whose path is given;
 // false when it cannot be. The caller removes the file.
 bool SaveStandardInput(std::string* path);

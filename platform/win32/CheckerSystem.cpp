@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/Services.h"
+
 namespace platform {
 namespace checker {
 namespace {
@@ -136,6 +138,13 @@ void WriteOut(const std::string& text) {
   // could be written.
   (void)std::fwrite(text.data(), 1, text.size(), stdout);
   (void)std::fflush(stdout);
+}
+
+std::string SettingsViewText(bool sixtyFourBitView) {
+  if (sixtyFourBitView) return " (64-bit view)";
+  // A 32-bit process on 64-bit Windows reads its own keys in the 32-bit view.
+  if (GetServices().process->RunsUnderWow64()) return " (32-bit view, WOW6432Node)";
+  return sizeof(void*) == 8 ? " (64-bit view)" : "";
 }
 
 }  // namespace checker

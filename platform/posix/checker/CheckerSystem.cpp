@@ -177,5 +177,7 @@ void WriteOut(const std::string& text) {
   (void)std::fflush(stdout);
 }
 
+std::string SettingsViewText(bool /*sixtyFourBitView*/) { return " of the settings store"; }
+
 }  // namespace checker
 }  // namespace platform
