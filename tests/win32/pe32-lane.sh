@@ -27,7 +27,15 @@ start_xvfb "$win32/xvfb.log" || exit 1
 
 rm -f "$win32/pe32-stages" "$win32/pe32-started"
 wine32=$(sed -n 's/^TELLAN_WINE32:FILEPATH=//p' "$win32/CMakeCache.txt")
-if reason=$(sh "$here/wine-runs.sh" "${wine32:-wine}"); then
+# TELLAN_VM32=vm takes the VM even where 32-bit programs run here, as
+# tools/vm32.sh does: the way to measure a machine that cannot run them.
+native=false
+if [[ ${TELLAN_VM32:-auto} == vm ]]; then
+  reason="TELLAN_VM32=vm"
+elif reason=$(sh "$here/wine-runs.sh" "${wine32:-wine}"); then
+  native=true
+fi
+if $native; then
   echo "== every PE32 run here, under ${wine32:-wine} (WOW64, DISPLAY=$DISPLAY)"
   (cd "$win32" && bash "$here/pe32-guest.sh")
   status=$?
