@@ -22,7 +22,10 @@ stage_lane=pe32 # read by stages.sh
 touch "$win32/pe32-started"
 
 failed=0
-stage "  i686 ctest" ctest --output-on-failure --timeout 900 || failed=1
+# TELLAN_PE32_ELSEWHERE: labels of the ctest entries that the lane has run
+# outside the VM already.
+stage "  i686 ctest" ctest --output-on-failure --timeout 900 \
+  ${TELLAN_PE32_ELSEWHERE:+-LE "$TELLAN_PE32_ELSEWHERE"} || failed=1
 
 queue=${TELLAN_PE32_QUEUE:-}
 # shellcheck disable=SC2317 # run by stage

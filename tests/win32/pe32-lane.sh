@@ -41,20 +41,35 @@ if $native; then
   status=$?
 else
   echo "== $reason: every PE32 run in one boot of the VM of tools/vm32.sh, its fault suite sampled"
+  # The entries that run no 32-bit program (the inspection of the files, the
+  # compile-time checks) take seconds here and minutes emulated.
+  host_labels="inspection|layers|launcher"
+  (
+    cd "$win32" || exit 1
+    TELLAN_STAGES=$win32/pe32-stages
+    stage_lane=pe32 # read by stages.sh
+    # shellcheck source=../lib/stages.sh
+    . "$root/tests/lib/stages.sh"
+    stage "  i686 ctest entries without a 32-bit run, here" \
+      ctest --output-on-failure -L "$host_labels"
+  )
+  host_status=$?
   # The prefix is made in the VM (one made here by wine64 has no 32-bit
   # half), in memory, once. The bound leaves room above the measured
   # forty minutes of the ctest and the queued runs.
   (cd "$win32" && TELLAN_VM32_SCRATCH="$win32/wineprefix" \
-    TELLAN_VM32_TIMEOUT=${TELLAN_PE32_TIMEOUT:-5400} \
+    TELLAN_VM32_TIMEOUT=${TELLAN_PE32_TIMEOUT:-5400} TELLAN_PE32_ELSEWHERE=$host_labels \
     bash "$root/tools/vm32.sh" bash "$here/pe32-guest.sh")
   status=$?
   # 125 before the guest began: no VM starts here (vm32.sh said why).
   if ((status == 125)) && [[ ! -e $win32/pe32-started ]]; then
     echo "i686 Wine runs SKIPPED: $reason, and no VM of tools/vm32.sh starts (its reason above)"
-    echo "  only the inspection of the shipping program runs"
-    (cd "$win32" && TELLAN_PE32_SKIP="$reason, and no VM starts" bash "$here/pe32-guest.sh")
+    echo "  only the inspection of the shipping program ran (above)"
+    (cd "$win32" && TELLAN_PE32_SKIP="$reason, and no VM starts" TELLAN_PE32_ELSEWHERE=$host_labels \
+      bash "$here/pe32-guest.sh")
     status=$?
   fi
+  ((host_status == 0)) || status=1
 fi
 
 if [[ -n ${TELLAN_STAGES:-} ]]; then
