@@ -52,12 +52,29 @@ ConsoleRun RunChecker(const std::string& parameters) {
                                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
   ::CloseHandle(writeEnd);
   if (started) {
-    char buffer[4096];
-    DWORD got = 0;
-    while (::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0)
-      run.out.append(buffer, got);
-    ::WaitForSingleObject(process.hProcess, 60000);
-    ::GetExitCodeProcess(process.hProcess, &run.exitCode);
+    // Bounded: a checker that does not end fails this run within a minute,
+    // with what it wrote so far, instead of holding the suite until ctest's
+    // time-out. The pipe is drained while waiting, so a long report cannot
+    // block the checker.
+    const ULONGLONG deadline = ::GetTickCount64() + 60000;
+    bool ended = false;
+    for (;;) {
+      ended = ::WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0;
+      DWORD available = 0;
+      while (::PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        char buffer[4096];
+        DWORD got = 0;
+        if (!::ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) || got == 0) break;
+        run.out.append(buffer, got);
+      }
+      if (ended || ::GetTickCount64() >= deadline) break;
+    }
+    if (ended) {
+      ::GetExitCodeProcess(process.hProcess, &run.exitCode);
+    } else {
+      ::TerminateProcess(process.hProcess, 0xFFFFFFFF);
+      run.out += "\n[the checker had not ended after 60 s]";
+    }
     ::CloseHandle(process.hProcess);
     ::CloseHandle(process.hThread);
   }
