@@ -215,11 +215,14 @@ run_in_vm() {
   cat "$ctl/stderr.out" >&2 &
   local err_pid=$!
   # SMAP off: with it, Debian 12's qemu faults in the guest kernel at a
-  # return to 32-bit user mode, and every Wine process dies.
-  timeout -k 10 "$timeout_seconds" qemu-system-x86_64 -accel tcg -cpu max,smap=off \
+  # return to 32-bit user mode, and every Wine process dies. Four-level
+  # paging and no speculation mitigations: every emulated page walk and
+  # system call is cheaper, and the VM runs nothing but the caller's own
+  # command, which could as well have run here (bench/vm32-start.sh).
+  timeout -k 10 "$timeout_seconds" qemu-system-x86_64 -accel tcg -cpu max,smap=off,la57=off \
     -smp "$cpus" -m "$memory" -nodefaults -no-user-config -display none -no-reboot \
     -kernel "$(ls "$kernel"/boot/vmlinuz-*)" -initrd "$ctl/initramfs.cpio" \
-    -append "console=ttyS0 quiet loglevel=3 panic=-1 rdinit=/init" \
+    -append "console=ttyS0 quiet loglevel=3 panic=-1 mitigations=off rdinit=/init" \
     -serial "file:$ctl/console.log" -monitor none \
     -virtfs "local,path=/,mount_tag=root,security_model=none,readonly=on,multidevs=remap" \
     -virtfs "local,path=$ctl,mount_tag=ctl,security_model=none" \
