@@ -84,10 +84,6 @@ fi
 stage "installs" bash tools/install-deps.sh
 stage "i686 build" bash tests/win32/run.sh build-i686
 start_pe32_lane
-# The Linux lane yields to the PE32 lane: where that runs in the emulated
-# CPU of the VM it is the longer of the two, and a core shared three ways
-# would slow it most; the Linux lane has the time to spare.
-renice -n 10 -p $$ >/dev/null
 # The packages first: the PE32 lane runs their tellan.exe once its ctest
 # has ended, in its prefix (tests/lib/pe32-queue.sh).
 stage "packages" bash tools/make-packages.sh

@@ -151,9 +151,12 @@ int RunUnderAStreamOfSignals(bool closedErrorOutput) {
 TEST(Signals, AStreamOfSignalsThroughoutARunWithoutTerminalChangesNothing) {
   for (bool closedErrorOutput : {false, true}) {
     // A short run on a busy machine can end before the sender sees its
-    // handlers; such a run proves nothing about signals, so it is run again.
+    // handlers; such a run proves nothing about signals, so it is run again,
+    // for as long as it takes on a machine whose cores are taken (a few
+    // runs in ten could miss there; each run takes milliseconds).
     int sent = 0;
-    for (int attempt = 0; attempt < 10 && sent == 0; ++attempt)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (sent == 0 && std::chrono::steady_clock::now() < until)
       sent = RunUnderAStreamOfSignals(closedErrorOutput);
     EXPECT_GT(sent, 0) << "no run lasted long enough to receive a signal";
   }

@@ -92,6 +92,24 @@ def run(wine, program, picture):
         shutil.rmtree(work, ignore_errors=True)
 
 
+# The tests' prefix leaves no window to a window manager (none runs there);
+# the picture's window manager frames the program's windows only when they
+# are left to it, so for the picture they are, in tellan.exe's own settings.
+APP_X11_KEY = "HKCU\\Software\\Wine\\AppDefaults\\tellan.exe\\X11 Driver"
+
+
+@contextlib.contextmanager
+def windows_left_to_the_window_manager(wine):
+    def reg(*arguments):
+        subprocess.run([wine, "reg", *arguments], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=TIME_LIMIT)
+    reg("add", APP_X11_KEY, "/v", "Managed", "/d", "Y", "/f")
+    try:
+        yield
+    finally:
+        reg("delete", APP_X11_KEY, "/f")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--wine", required=True, help="the loader the program runs with")
@@ -103,7 +121,10 @@ def main():
         print("skipped: %s cannot run here" % arguments.wine)
         return SKIPPED
     try:
-        with WindowManager(os.environ["DISPLAY"]) if arguments.picture else contextlib.nullcontext():
+        with contextlib.ExitStack() as picture_setting:
+            if arguments.picture:
+                picture_setting.enter_context(windows_left_to_the_window_manager(arguments.wine))
+                picture_setting.enter_context(WindowManager(os.environ["DISPLAY"]))
             run(arguments.wine, windows_path(os.path.abspath(arguments.program)),
                 os.path.abspath(arguments.picture) if arguments.picture else None)
     except (Failure, RuntimeError) as failure:

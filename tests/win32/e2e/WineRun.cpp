@@ -52,16 +52,9 @@ std::string ClassName(HWND hwnd) {
   return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
-struct Finder {
-  DWORD pid;
-  std::vector<HWND> dialogs;
-};
-
 BOOL CALLBACK CollectDialogs(HWND hwnd, LPARAM lParam) {
-  Finder* finder = reinterpret_cast<Finder*>(lParam);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == finder->pid && ClassName(hwnd) == "#32770") finder->dialogs.push_back(hwnd);
+  auto* dialogs = reinterpret_cast<std::vector<HWND>*>(lParam);
+  if (ClassName(hwnd) == "#32770") dialogs->push_back(hwnd);
   return TRUE;
 }
 
@@ -187,9 +180,12 @@ RunResult Sandbox::Start(const std::string& program, const std::string& paramete
   DWORD waited = 0;
   for (;;) {
     DWORD state = ::WaitForSingleObject(process.hProcess, kPollMs);
-    Finder finder{process.dwProcessId, {}};
-    ::EnumWindows(CollectDialogs, reinterpret_cast<LPARAM>(&finder));
-    for (HWND dialog : finder.dialogs) {
+    // The program's windows are its main thread's: asking for that thread's
+    // alone keeps a poll to a few calls, where every window of the session
+    // would cost one each (under an emulated CPU, time the program lacks).
+    std::vector<HWND> dialogs;
+    ::EnumThreadWindows(process.dwThreadId, CollectDialogs, reinterpret_cast<LPARAM>(&dialogs));
+    for (HWND dialog : dialogs) {
       std::string title = WindowText(dialog);
       if (title == "TELLAN") {
         result.hostSeen = true;

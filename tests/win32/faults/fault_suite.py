@@ -110,28 +110,37 @@ class Suite:
 
     # The product's settings in both registry views, as the installer writes
     # them; values maps a name to its .reg data, e.g. '"m.xml"' or 'dword:1'.
+    # One reg.exe start does it all: a Wine start costs seconds under
+    # emulation. From the 64-bit view the 32-bit view's keys are those
+    # under Wow6432Node, as on Windows.
     def import_settings(self, install=None, **values):
         install = windows_path(install or os.path.dirname(self.args.messages))
         store = {"InstallFolder": '"' + install.replace("\\", "\\\\") + '"',
                  "AppendPath": '"messages"', "XMLFileName": '"messages.xml"',
                  "XMLNeutralFileName": '"messages-neutral.xml"'}
         store.update(values)
-        text = ("Windows Registry Editor Version 5.00\r\n\r\n"
-                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2]\r\n"
-                f'"InstallFolder"={store["InstallFolder"]}\r\n\r\n'
-                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\ORDEX\\Vistello2\\MARVO]\r\n"
-                + "".join(f'"{name}"={store[name]}\r\n'
-                          for name in ("AppendPath", "XMLFileName", "XMLNeutralFileName")))
-        self.remove_settings()
-        with open(self.settings_file, "w", encoding="utf-8") as f:
-            f.write(text)
-        for view in ("32", "64"):
-            if self.wine("reg", "import", windows_path(self.settings_file), "/reg:" + view) != 0:
-                raise RuntimeError("reg import of the product's settings failed")
+        text = "".join(
+            f"[HKEY_LOCAL_MACHINE\\SOFTWARE\\{node}ORDEX\\Vistello2]\r\n"
+            f'"InstallFolder"={store["InstallFolder"]}\r\n\r\n'
+            f"[HKEY_LOCAL_MACHINE\\SOFTWARE\\{node}ORDEX\\Vistello2\\MARVO]\r\n"
+            + "".join(f'"{name}"={store[name]}\r\n'
+                      for name in ("AppendPath", "XMLFileName", "XMLNeutralFileName"))
+            + "\r\n"
+            for node in self.VIEWS)
+        self.import_reg(self.REMOVAL + text, "the product's settings")
+
+    # Both views' keys of the product, deleted (an absent key is no error).
+    VIEWS = ("", "Wow6432Node\\")
+    REMOVAL = "".join(f"[-HKEY_LOCAL_MACHINE\\SOFTWARE\\{node}ORDEX]\r\n" for node in VIEWS) + "\r\n"
 
     def remove_settings(self):
-        for view in ("32", "64"):
-            self.wine("reg", "delete", "HKLM\\Software\\ORDEX", "/f", "/reg:" + view)
+        self.import_reg(self.REMOVAL, "the removal of the product's settings")
+
+    def import_reg(self, body, what):
+        with open(self.settings_file, "w", encoding="utf-8") as f:
+            f.write("Windows Registry Editor Version 5.00\r\n\r\n" + body)
+        if self.wine("reg", "import", windows_path(self.settings_file), "/reg:64") != 0:
+            raise RuntimeError(f"reg import of {what} failed")
 
     # One run of the program in a folder of its own; what a caller can see.
     def run(self, case, function=None, nth=None, extra_env=None):
