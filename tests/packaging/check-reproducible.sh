@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Checks that the packages can be rebuilt bit for bit:
 #   check-reproducible.sh [DIST]
-# Two fresh clones of the last commit, in folders of different depth, each
-# run tools/make-packages.sh, one after the other (so at different times),
-# the second with another time zone, locale and umask; the second reuses
-# nothing of the first. Their dist/ folders must be identical, file for
-# file, and SHA256SUMS must list every other file of dist/ with its sum. On
-# a difference, diffoscope shows where it is.
+# Two builds of the last commit, made apart, must give identical dist/
+# folders, file for file, and SHA256SUMS must list every other file of
+# dist/ with its sum; on a difference, diffoscope shows where it is. The
+# second build is always a fresh clone in a deeper folder, built with
+# another time zone, locale and umask and nothing of the first. The first is
 # DIST, a dist/ that tools/make-packages.sh wrote in this checkout (the test
-# command's), is compared with them too when the checkout holds nothing
-# uncommitted, since the clones are of the last commit only.
+# command's, made earlier in another folder), when the checkout holds
+# nothing uncommitted (the clone is of the last commit only); else a fresh
+# clone of its own, built just before.
 # Exits nonzero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd -P)
@@ -39,21 +39,35 @@ build_in() {
 first=$work/a/tellan
 second=$work/second-build-in-a-deeper-folder/of/another/length/tellan
 mkdir -p "$(dirname "$first")" "$(dirname "$second")"
-start=$SECONDS
-if ! build_in "$first" TZ=UTC LC_ALL=C.UTF-8; then
-  cat "$first.log"
-  echo "FAIL: the first build failed"
-  exit 1
+first_dist=$first/dist
+if [[ -n $local_dist ]]; then
+  if [[ -n $(git -C "$root" status --porcelain --untracked-files=no) ]]; then
+    echo "$local_dist is not compared: the checkout has uncommitted changes; two clean builds instead"
+  elif [[ ! -f $local_dist/SHA256SUMS ]]; then
+    fail "$local_dist holds no SHA256SUMS: no dist/ of tools/make-packages.sh"
+    exit 1
+  else
+    first_dist=$(cd "$local_dist" && pwd -P)
+  fi
 fi
-first_time=$((SECONDS - start))
+if [[ $first_dist == "$first/dist" ]]; then
+  start=$SECONDS
+  if ! build_in "$first" TZ=UTC LC_ALL=C.UTF-8; then
+    cat "$first.log"
+    echo "FAIL: the first build failed"
+    exit 1
+  fi
+  echo "first build, a clean clone: $((SECONDS - start))s"
+else
+  echo "first build: $first_dist, the test command's"
+fi
 start=$SECONDS
 if ! (umask 0002 && build_in "$second" TZ=Pacific/Kiritimati LC_ALL=de_DE.UTF-8); then
   cat "$second.log"
   echo "FAIL: the second build failed"
   exit 1
 fi
-second_time=$((SECONDS - start))
-echo "build times: ${first_time}s and ${second_time}s"
+echo "second build, a clean clone: $((SECONDS - start))s"
 
 # Two dist/ folders, file for file; diffoscope shows what differs.
 compare() {
@@ -76,28 +90,22 @@ compare() {
   ((differing)) || pass "$what: identical: $(echo $left_files | sed 's|\./||g')"
 }
 
-compare "$first/dist" "$second/dist" "the two clean builds"
+before=$failures
+compare "$first_dist" "$second/dist" "the two builds"
+if ((failures != before)) && [[ $first_dist != "$first/dist" ]]; then
+  echo "(A build folder of this checkout made before a change of the build's" \
+    "rules may keep old outputs: remove build-deb and build-win32 and build again.)"
+fi
 
 # The checksums: every other file of dist/, each with its right sum.
-listed=$(sed 's/^[0-9a-f]\{64\}  //' "$first/dist/SHA256SUMS" | LC_ALL=C sort)
-present=$(cd "$first/dist" && ls -A | grep -vx SHA256SUMS | LC_ALL=C sort)
+listed=$(sed 's/^[0-9a-f]\{64\}  //' "$second/dist/SHA256SUMS" | LC_ALL=C sort)
+present=$(cd "$second/dist" && ls -A | grep -vx SHA256SUMS | LC_ALL=C sort)
 [[ -n $listed && $listed == "$present" ]] && pass "SHA256SUMS lists every file of dist/" ||
   fail "SHA256SUMS lists:"$'\n'"$listed"$'\n'"dist/ holds:"$'\n'"$present"
-if (cd "$first/dist" && sha256sum --check --strict --quiet SHA256SUMS); then
+if (cd "$second/dist" && sha256sum --check --strict --quiet SHA256SUMS); then
   pass "every sum of SHA256SUMS matches"
 else
   fail "sha256sum --check SHA256SUMS"
-fi
-
-if [[ -n $local_dist ]]; then
-  if [[ -n $(git -C "$root" status --porcelain --untracked-files=no) ]]; then
-    echo "SKIPPED: $local_dist is not compared: the checkout has uncommitted changes"
-  else
-    before=$failures
-    compare "$first/dist" "$local_dist" "a clean build and $local_dist"
-    ((failures == before)) || echo "(A build folder of this checkout made before a change of the build's" \
-      "rules may keep old outputs: remove build-deb and build-win32 and build again.)"
-  fi
 fi
 
 if ((failures)); then

@@ -78,6 +78,7 @@ else
   TELLAN_STAGES=$win32/pe32-stages
   # shellcheck source=../lib/stages.sh
   . "$root/tests/lib/stages.sh"
+  stage_started_at=0 # the total is the lane's, from its start
   stage_table
 fi
 exit "$status"
