@@ -86,8 +86,8 @@ stage "i686 build" bash tests/win32/run.sh build-i686
 start_pe32_lane
 # The Linux lane yields the CPU to the PE32 lane: in the VM of vm32.sh the
 # PE32 lane is the longer one, and with a core's share taken by the Linux
-# lane's builds its emulated CPU slows most (measured: PE32 lane 28 minutes
-# yielded to, 33 not).
+# lane's builds its emulated CPU slows most (measured: its end-to-end
+# program 317-355 s yielded to, 485 s not).
 renice -n 10 -p $$ >/dev/null
 # The packages first: the PE32 lane runs their tellan.exe once its ctest
 # has ended, in its prefix (tests/lib/pe32-queue.sh).
