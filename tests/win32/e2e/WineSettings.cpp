@@ -70,14 +70,15 @@ ImportedSettings::ImportedSettings(const Sandbox& sandbox, const std::vector<Par
     std::string file =
         sandbox.WriteFile("settings-" + std::to_string(++index) + ".reg", part.storeText);
     for (RegistryView view : part.views) {
-      const std::string command = "reg.exe import \"" + file +
-                                  "\" /reg:" + (view == RegistryView::k32Bit ? "32" : "64");
+      const std::string command =
+          "reg.exe import \"" + file + "\" /reg:" + (view == RegistryView::k32Bit ? "32" : "64");
       // reg.exe answers 0 or 1. Any other status means that Wine ended the
       // start before reg.exe ran (once in a long while it does, within
       // milliseconds): that start says nothing of the settings, so it is
       // made again, at most twice; a refused import still fails at once.
       long result = RunTool(command);
-      for (int again = 0; again < 2 && result != 0 && result != 1; ++again) result = RunTool(command);
+      for (int again = 0; again < 2 && result != 0 && result != 1; ++again)
+        result = RunTool(command);
       if (m_importResult == 0) m_importResult = result;
     }
   }
