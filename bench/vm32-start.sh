@@ -13,7 +13,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 win32=$root/build-win32
-[[ -x $win32/bin/tellan.exe || -f $win32/bin/tellan.exe ]] || {
+[[ -f $win32/bin/tellan.exe ]] || {
   echo "no $win32/bin/tellan.exe: bash tests/win32/run.sh build-i686 first" >&2
   exit 1
 }

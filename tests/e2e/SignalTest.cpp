@@ -152,8 +152,8 @@ TEST(Signals, AStreamOfSignalsThroughoutARunWithoutTerminalChangesNothing) {
   for (bool closedErrorOutput : {false, true}) {
     // A short run on a busy machine can end before the sender sees its
     // handlers; such a run proves nothing about signals, so it is run again,
-    // for as long as it takes on a machine whose cores are taken (a few
-    // runs in ten could miss there; each run takes milliseconds).
+    // for up to a minute (each run takes milliseconds; on a machine whose
+    // cores were taken, ten runs in a row have missed).
     int sent = 0;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (sent == 0 && std::chrono::steady_clock::now() < until)

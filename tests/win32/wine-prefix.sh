@@ -16,15 +16,13 @@ fi
 export WINEPREFIX="$prefix"
 mkdir -p "$prefix" || exit 1
 wineserver -p 600 </dev/null >/dev/null 2>&1
-/usr/lib/wine/wine64 wineboot -u </dev/null >"$prefix.wineboot.log" 2>&1 || {
-  cat "$prefix.wineboot.log"
-  exit 1
-}
 # No window manager runs on the tests' X display. Wine leaves the placing of
 # a window to one unless told it is alone ("Managed"), and then waits two
 # seconds for it at every window that closes: every message box.
-/usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
-  </dev/null >>"$prefix.wineboot.log" 2>&1 || {
+{
+  /usr/lib/wine/wine64 wineboot -u &&
+    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+} </dev/null >"$prefix.wineboot.log" 2>&1 || {
   cat "$prefix.wineboot.log"
   exit 1
 }
