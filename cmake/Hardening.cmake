@@ -20,7 +20,8 @@ endfunction()
 
 # mingw-w64 allows the stack protector and FORTIFY, whose checks live in
 # libssp; every program and DLL links it statically, so that no further DLL
-# ships. Stack-clash protection is left out: Windows already probes every
+# ships, with StackGuardSeed.c, which seeds libssp's guard without the
+# CryptoAPI. Stack-clash protection is left out: Windows already probes every
 # page of a large stack frame (___chkstk), and GCC's option does nothing for
 # this target. Control-flow protection is compiled in (endbr at function
 # entries), though Windows enforces its own shadow stack only on binaries
@@ -36,5 +37,8 @@ function(tellan_harden_windows)
   if(NOT IS_ABSOLUTE "${ssp}" OR NOT EXISTS "${ssp}")
     message(FATAL_ERROR "libssp.a of ${CMAKE_C_COMPILER} not found")
   endif()
-  link_libraries(${ssp})
+  add_library(tellan_stack_guard_seed OBJECT ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/StackGuardSeed.c)
+  tellan_own_code(tellan_stack_guard_seed)
+  target_link_libraries(tellan_stack_guard_seed INTERFACE advapi32)
+  link_libraries(tellan_stack_guard_seed ${ssp})
 endfunction()

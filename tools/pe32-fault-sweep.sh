@@ -36,12 +36,13 @@ started=$SECONDS
 set +e
 (cd "$win32" && TELLAN_VM32_SCRATCH=$WINEPREFIX TELLAN_VM32_TIMEOUT=${TELLAN_SWEEP_TIMEOUT:-43200} \
   bash "$root/tools/vm32.sh" sh -c '
-    sh "$1/tests/win32/wine-prefix.sh" "$WINEPREFIX" >/dev/null || exit 3
-    shift
+    sh "$1/tests/win32/wine-prefix.sh" --hold-desktop "$2" "$3" "$WINEPREFIX" >/dev/null || exit 3
+    shift 3
     /usr/bin/python3 "$@"
     status=$?
     wineserver -k
-    exit $status' sh "$root" "$root/tests/win32/faults/fault_suite.py" --no-sample \
+    exit $status' sh "$root" "${wine32:-wine}" "$win32/tests/win32/tellan_hold_desktop.exe" \
+  "$root/tests/win32/faults/fault_suite.py" --no-sample \
   --wine "${wine32:-wine}" --program "$program" --messages "$root/examples/messages" "$@")
 status=$?
 set -e

@@ -20,15 +20,26 @@ endif()
 
 # The test programs are started through a launcher that starts one again when
 # Wine died before its main ran (see wine-launch.sh).
+set(wine_loader ${CMAKE_CROSSCOMPILING_EMULATOR})
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR
     bash ${CMAKE_CURRENT_LIST_DIR}/wine-launch.sh ${wine_skip_options} ${CMAKE_CROSSCOMPILING_EMULATOR})
 endif()
 
+# The prefix, and a session whose desktop stays open from the first test to
+# the last (tests/win32/HoldDesktop.c); the session is ended after the last.
+set(hold_desktop_options)
+if(wine_loader)
+  set(hold_desktop_options --hold-desktop ${wine_loader} $<TARGET_FILE:tellan_hold_desktop>)
+endif()
 add_test(NAME wine_prefix
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh ${TELLAN_WINEPREFIX} ${wine_prefix_skip_options})
+  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh ${hold_desktop_options}
+          ${TELLAN_WINEPREFIX} ${wine_prefix_skip_options})
 set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine
   SKIP_RETURN_CODE ${TELLAN_WINE_SKIP_STATUS})
+add_test(NAME wine_session_end COMMAND sh -c "wineserver -k 2>/dev/null; exit 0")
+set_tests_properties(wine_session_end PROPERTIES FIXTURES_CLEANUP wine LABELS wine
+  ENVIRONMENT "${TELLAN_WINE_ENVIRONMENT}")
 
 # Gives a test the prefix and the fixture that prepares it.
 function(tellan_wine_environment test)

@@ -4,9 +4,16 @@
 # start-up. No Mono or Gecko installer may be offered: the prefix needs
 # neither. The server and the prefix's services outlive this script, so they
 # must not keep its output open: ctest waits for that to close.
-#   wine-prefix.sh PREFIX [WINE SKIP-STATUS]
+#   wine-prefix.sh [--hold-desktop LOADER PROGRAM] PREFIX [WINE SKIP-STATUS]
 # With WINE, the loader the tests run with: where it cannot run at all, no
 # prefix is made and the script exits with SKIP-STATUS (a skipped test).
+# With --hold-desktop, PROGRAM (tests/win32/HoldDesktop.c) is started by
+# LOADER to keep the session's desktop open until wineserver -k ends it.
+holder_loader='' holder=''
+if [ "${1:-}" = --hold-desktop ]; then
+  holder_loader=$2 holder=$3
+  shift 3
+fi
 prefix=$1
 if [ $# -ge 3 ] && ! reason=$(sh "$(dirname "$0")/wine-runs.sh" "$2"); then
   echo "SKIPPED: $reason"
@@ -26,4 +33,8 @@ wineserver -p 600 </dev/null >/dev/null 2>&1
   cat "$prefix.wineboot.log"
   exit 1
 }
+if [ -n "$holder" ]; then
+  "$holder_loader" "$holder" </dev/null >/dev/null 2>&1 &
+  echo "Desktop held open by $holder"
+fi
 echo "Wine prefix ready: $prefix"
