@@ -26,9 +26,16 @@ wineserver -p 600 </dev/null >/dev/null 2>&1
 # No window manager runs on the tests' X display. Wine leaves the placing of
 # a window to one unless told it is alone ("Managed"), and then waits two
 # seconds for it at every window that closes: every message box.
+# Now and then Wine ends a program before it ran, with no word (see
+# wine-launch.sh, which cannot serve here: the services these steps start
+# would hold its pipe open). Both steps can be made again: each is tried up
+# to three times.
+again() {
+  "$@" || "$@" || "$@"
+}
 {
-  /usr/lib/wine/wine64 wineboot -u &&
-    /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+  again /usr/lib/wine/wine64 wineboot -u &&
+    again /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
 } </dev/null >"$prefix.wineboot.log" 2>&1 || {
   cat "$prefix.wineboot.log"
   exit 1
