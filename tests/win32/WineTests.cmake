@@ -18,9 +18,11 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_CROSSCOMPILING_EMULATOR)
   set(wine_prefix_skip_options ${CMAKE_CROSSCOMPILING_EMULATOR} ${TELLAN_WINE_SKIP_STATUS})
 endif()
 
-# The test programs are started through a launcher that starts one again when
-# Wine died before its main ran (see wine-launch.sh).
-set(wine_loader ${CMAKE_CROSSCOMPILING_EMULATOR})
+# The loader of this build's programs (wine for i686, wine64 for x64), for
+# the tests that start one themselves. The test programs are started through
+# a launcher that starts one again when Wine died before its main ran (see
+# wine-launch.sh).
+set(TELLAN_WINE_LOADER ${CMAKE_CROSSCOMPILING_EMULATOR})
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR
     bash ${CMAKE_CURRENT_LIST_DIR}/wine-launch.sh ${wine_skip_options} ${CMAKE_CROSSCOMPILING_EMULATOR})
@@ -29,8 +31,8 @@ endif()
 # The prefix, and a session whose desktop stays open from the first test to
 # the last (tests/win32/HoldDesktop.c); the session is ended after the last.
 set(hold_desktop_options)
-if(wine_loader)
-  set(hold_desktop_options --hold-desktop ${wine_loader} $<TARGET_FILE:tellan_hold_desktop>)
+if(TELLAN_WINE_LOADER)
+  set(hold_desktop_options --hold-desktop ${TELLAN_WINE_LOADER} $<TARGET_FILE:tellan_hold_desktop>)
 endif()
 add_test(NAME wine_prefix
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/wine-prefix.sh ${hold_desktop_options}
