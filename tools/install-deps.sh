@@ -33,6 +33,8 @@ if [[ $profile == full ]]; then
     clang libclang-rt-14-dev
     # The static checks (tests/analysis): hardening-check comes with devscripts.
     clang-tidy clang-format cppcheck devscripts
+    # The glue (every shell and Python file) linted in the same stage.
+    shellcheck pyflakes3
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
     wine64 wine xvfb xauth

@@ -9,7 +9,9 @@
 #   over the Windows sources of the i686 build (build-win32, configured here
 #   when it is not there yet);
 # - clang-format (.clang-format): every C and C++ file of the checkout as the
-#   style has it.
+#   style has it;
+# - shellcheck and pyflakes over every tracked shell and Python file
+#   (lint-glue.sh).
 # An intentional exception is suppressed where it stands (NOLINT, cppcheck-
 # suppress), with its reason.
 #   tests/analysis/run.sh [--fix-format]
@@ -25,6 +27,8 @@ if [[ ${1:-} == --fix-format ]]; then
   sources | xargs clang-format -i
   exit 0
 fi
+
+bash "$root/tests/analysis/lint-glue.sh" "$root" || fail "the shell or Python glue (above)"
 
 echo "== clang-format"
 if sources | xargs clang-format --dry-run --Werror 2>"$root/build-analysis.format.log"; then
