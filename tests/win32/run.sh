@@ -17,14 +17,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 jobs=${TELLAN_JOBS:-2}
-win32=$root/build-win32
 win64=$root/build-win64
 
+# A Windows configuration of CMakePresets.json (win32: build-win32, win64:
+# build-win64), configured and built.
 build() {
-  local dir=$1 toolchain=$2
-  cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$dir" -j"$jobs"
+  (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs")
 }
 
 x64_ctest() {
@@ -41,11 +39,11 @@ for part in "$@"; do
   case $part in
     build-i686)
       echo "== i686 shipping build with tests"
-      build "$win32" toolchain-i686-w64-mingw32.cmake
+      build win32
       ;;
     build-x64)
       echo "== x64 build with tests"
-      build "$win64" toolchain-x86_64-w64-mingw32.cmake
+      build win64
       ;;
     pe32) bash "$here/pe32-lane.sh" ;;
     x64) (x64_ctest) ;;
