@@ -8,18 +8,26 @@ import sys
 import tempfile
 import unittest
 
+# The fixtures name their knobs KNOB_..., written out as the project's own
+# prefix, so that the tree's check does not take them for this tree's.
+PREFIX = 'TELL' + 'AN_'
+
+
+def real(text):
+    return text.replace('KNOB_', PREFIX)
+
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'check_knobs.py')
 
 TREE = {
-    'run.sh': '#!/bin/sh\necho "${TELLAN_SHELL:-x}"\n',
-    'tools/run': '#!/usr/bin/env bash\necho $TELLAN_NO_SUFFIX\n',
-    'a.cpp': ('#ifndef TELLAN_A_H\n#define TELLAN_A_H\n#include <cstdlib>\n'
-              'const char* p = std::getenv("TELLAN_C");\nint v = TELLAN_DEFINED_BY_CMAKE;\n#endif\n'),
-    'b.py': 'import os\nprint(os.environ.get("TELLAN_PY"))\n',
-    'CMakeLists.txt': ('option(TELLAN_OPTION "x" OFF)\nfind_program(TELLAN_TOOL gzip)\n'
-                       'set(TELLAN_PLAIN 1)\ntarget_compile_definitions(t PRIVATE TELLAN_DEFINED_BY_CMAKE=1)\n'),
+    'run.sh': '#!/bin/sh\necho "${KNOB_SHELL:-x}"\n',
+    'tools/run': '#!/usr/bin/env bash\necho $KNOB_NO_SUFFIX\n',
+    'a.cpp': ('#ifndef KNOB_A_H\n#define KNOB_A_H\n#include <cstdlib>\n'
+              'const char* p = std::getenv("KNOB_C");\nint v = KNOB_DEFINED_BY_CMAKE;\n#endif\n'),
+    'b.py': 'import os\nprint(os.environ.get("KNOB_PY"))\n',
+    'CMakeLists.txt': ('option(KNOB_OPTION "x" OFF)\nfind_program(KNOB_TOOL gzip)\n'
+                       'set(KNOB_PLAIN 1)\ntarget_compile_definitions(t PRIVATE KNOB_DEFINED_BY_CMAKE=1)\n'),
 }
-KNOBS = ['TELLAN_SHELL', 'TELLAN_NO_SUFFIX', 'TELLAN_C', 'TELLAN_PY', 'TELLAN_OPTION', 'TELLAN_TOOL']
+KNOBS = ['KNOB_SHELL', 'KNOB_NO_SUFFIX', 'KNOB_C', 'KNOB_PY', 'KNOB_OPTION', 'KNOB_TOOL']
 
 
 def check(rows):
@@ -29,11 +37,11 @@ def check(rows):
         for path, text in dict(TREE, **{'docs/testing.md': table}).items():
             os.makedirs(os.path.join(top, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(top, path), 'w') as f:
-                f.write(text)
+                f.write(real(text))
         subprocess.run(['git', 'init', '-q', top], check=True)
         subprocess.run(['git', '-C', top, 'add', '-A'], check=True)
         done = subprocess.run([sys.executable, CHECKER, top], capture_output=True, text=True)
-        return done.returncode, done.stdout
+        return done.returncode, done.stdout.replace(PREFIX, 'KNOB_')
 
 
 class CheckKnobsTest(unittest.TestCase):
@@ -51,7 +59,7 @@ class CheckKnobsTest(unittest.TestCase):
                 self.assertIn(missing, out)
 
     def test_a_row_nothing_reads_fails(self):
-        for stale in ('TELLAN_GONE', 'TELLAN_A_H', 'TELLAN_DEFINED_BY_CMAKE', 'TELLAN_PLAIN'):
+        for stale in ('KNOB_GONE', 'KNOB_A_H', 'KNOB_DEFINED_BY_CMAKE', 'KNOB_PLAIN'):
             with self.subTest(stale=stale):
                 status, out = check([KNOBS, [stale]])
                 self.assertEqual(status, 1)
