@@ -31,7 +31,7 @@ x64_ctest() {
   trap 'WINEPREFIX=$win64/wineprefix wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
   start_xvfb "$win64/xvfb.log"
   echo "== x64 ctest under wine64 (DISPLAY=$DISPLAY)"
-  (cd "$win64" && ctest --output-on-failure --timeout 900)
+  (cd "$root" && ctest --preset win64)
 }
 
 (($#)) || set -- build-i686 build-x64 pe32 x64
