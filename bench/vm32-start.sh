@@ -17,9 +17,8 @@ win32=$root/build-win32
   echo "no $win32/bin/tellan.exe: bash tests/win32/run.sh build-i686 first" >&2
   exit 1
 }
-export TELLAN_BENCH_RUNS=${TELLAN_BENCH_RUNS:-5}
-export TELLAN_BENCH_WINE32
-TELLAN_BENCH_WINE32=$(sed -n 's/^TELLAN_WINE32:FILEPATH=//p' "$win32/CMakeCache.txt")
+runs=${TELLAN_BENCH_RUNS:-5}
+wine32=$(sed -n 's/^TELLAN_WINE32:FILEPATH=//p' "$win32/CMakeCache.txt")
 prefix=$(mktemp -d /tmp/tellan-bench-prefix.XXXXXX)
 trap 'rm -rf "$prefix"' EXIT
 cd "$win32"
@@ -28,19 +27,19 @@ TELLAN_VM32=${TELLAN_VM32:-vm} TELLAN_VM32_SCRATCH=$prefix \
   bash "$root/tools/vm32.sh" env WINEPREFIX="$prefix" bash -c '
 set -eu
 . "$1/tests/lib/wine-env.sh"
-wine32=${TELLAN_BENCH_WINE32:-wine}
+runs=$2 wine32=${3:-wine}
 now() { date +%s.%N; }
 seconds() { echo "$2 - $1" | bc; }
 t0=$(now)
 wineserver -p 600 </dev/null >/dev/null 2>&1
 /usr/lib/wine/wine64 wineboot -u </dev/null >/dev/null 2>&1
 t1=$(now)
-for _ in $(seq "$TELLAN_BENCH_RUNS"); do "$wine32" bin/tellan.exe </dev/null >/dev/null 2>&1; done
+for _ in $(seq "$runs"); do "$wine32" bin/tellan.exe </dev/null >/dev/null 2>&1; done
 t2=$(now)
-for _ in $(seq "$TELLAN_BENCH_RUNS"); do "$wine32" cmd /c exit </dev/null >/dev/null 2>&1; done
+for _ in $(seq "$runs"); do "$wine32" cmd /c exit </dev/null >/dev/null 2>&1; done
 t3=$(now)
 wineserver -k
 echo "$(uname -m) $(nproc) CPU: prefix $(seconds "$t0" "$t1") s;" \
-  "$TELLAN_BENCH_RUNS x tellan.exe $(seconds "$t1" "$t2") s;" \
-  "$TELLAN_BENCH_RUNS x cmd /c exit $(seconds "$t2" "$t3") s"
-' bench "$root"
+  "$runs x tellan.exe $(seconds "$t1" "$t2") s;" \
+  "$runs x cmd /c exit $(seconds "$t2" "$t3") s"
+' bench "$root" "$runs" "$wine32"

@@ -52,16 +52,11 @@ finish() {
 }
 trap finish EXIT
 
+# A Linux configuration of CMakePresets.json: configured, built, tested.
 run_linux() {
-  local dir=$1
-  shift
-  cmake -S "$root" -B "$root/$dir" -DCMAKE_BUILD_TYPE=Debug -DTELLAN_BUILD_TESTS=ON "$@" >/dev/null
-  cmake --build "$root/$dir" -j"$jobs"
-  (cd "$root/$dir" && ctest --output-on-failure -j"$jobs")
-}
-sanitized() {
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    run_linux build-asan -DTELLAN_SANITIZE=ON
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j"$jobs"
+  ctest --preset "$1" -j"$jobs"
 }
 start_pe32_lane() {
   export TELLAN_PE32_QUEUE=$root/build-win32/pe32-queue
@@ -101,8 +96,8 @@ failures=0
 keep_going() { stage "$@" || failures=$((failures + 1)); }
 keep_going "static checks" bash tests/analysis/run.sh
 keep_going "tools/vm32.sh's own checks" bash tests/tools/vm32-test.sh
-keep_going "Linux build and ctest" run_linux build
-keep_going "ASan and UBSan build and ctest" sanitized
+keep_going "Linux build and ctest" run_linux debug
+keep_going "ASan and UBSan build and ctest" run_linux asan
 keep_going "fuzz" bash tests/fuzz/run.sh
 keep_going "x64 build" bash tests/win32/run.sh build-x64
 keep_going "x64 ctest" bash tests/win32/run.sh x64

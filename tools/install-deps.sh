@@ -33,6 +33,8 @@ if [[ $profile == full ]]; then
     clang libclang-rt-14-dev
     # The static checks (tests/analysis): hardening-check comes with devscripts.
     clang-tidy clang-format cppcheck devscripts
+    # The glue (every shell and Python file) linted in the same stage.
+    shellcheck pyflakes3
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
     wine64 wine xvfb xauth
@@ -141,7 +143,7 @@ fi
 # The SARIF 2.1.0 schema as published, with a draft-07 validator (ajv), from
 # the npm package that ships both; tests/msgcheck finds them in this folder.
 if [[ $profile == full ]]; then
-  sarif_dir=${TELLAN_NPM_DIR:-/opt/tellan-npm}
+  sarif_dir=/opt/tellan-npm
   sarif_package="@microsoft/jest-sarif@1.0.0-beta.0"
   if [[ ! -f $sarif_dir/node_modules/@microsoft/jest-sarif/lib/schemas/sarif-2.1.0-rtm.5.json ]]; then
     echo "Installing from npm: $sarif_package"

@@ -5,11 +5,16 @@
 #   their own, whose binaries then go through
 # - hardening-check: stack protector, read-only relocations and immediate
 #   binding for every binary; FORTIFY for those with a call it can protect;
+#   clang-tidy reads the Windows sources of the i686 build too, as clang
+#   with mingw-w64's headers, each source of both builds once where it is
+#   platform-neutral (tidy_units.py);
 # - cppcheck (warning, performance, portability) over the same sources and
 #   over the Windows sources of the i686 build (build-win32, configured here
 #   when it is not there yet);
 # - clang-format (.clang-format): every C and C++ file of the checkout as the
-#   style has it.
+#   style has it;
+# - shellcheck and pyflakes over every tracked shell and Python file
+#   (lint-glue.sh).
 # An intentional exception is suppressed where it stands (NOLINT, cppcheck-
 # suppress), with its reason.
 #   tests/analysis/run.sh [--fix-format]
@@ -25,6 +30,8 @@ if [[ ${1:-} == --fix-format ]]; then
   sources | xargs clang-format -i
   exit 0
 fi
+
+bash "$root/tests/analysis/lint-glue.sh" "$root" || fail "the shell or Python glue (above)"
 
 echo "== clang-format"
 if sources | xargs clang-format --dry-run --Werror 2>"$root/build-analysis.format.log"; then
@@ -60,31 +67,21 @@ fi
 # are not clang's, so clang keeps its own).
 win32=$root/build-win32
 if [[ ! -f $win32/compile_commands.json ]]; then
-  cmake -S "$root" -B "$win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-w64-mingw32.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --preset win32 >/dev/null
 fi
 triple=i686-w64-mingw32
 cxx_include=$("$triple-g++-posix" -print-file-name=include)/c++
-# The product's own units, without GCC's options that clang does not know.
+# The product's own units, a source of both builds read once, in the Linux
+# configuration, where it is platform-neutral (tidy_units.py says when).
 mkdir -p "$build/windows"
-mapfile -t windows_units < <(python3 -c '
-import json, sys
-source, target, root = sys.argv[1:]
-kept = []
-for entry in json.load(open(source)):
-    f = entry["file"]
-    if f.startswith(root + "/") and not f.startswith((root + "/tests/", root + "/examples/")) \
-            and f.endswith(".cpp"):
-        entry["command"] = entry["command"].replace(" -fno-keep-inline-dllexport", "")
-        kept.append(entry)
-        print(f)
-json.dump(kept, open(target, "w"))' "$win32/compile_commands.json" "$build/windows/compile_commands.json" "$root")
+mapfile -t windows_units < <(python3 "$root/tests/analysis/tidy_units.py" "$root" \
+  "$build/compile_commands.json" "$win32/compile_commands.json" "$build/windows/compile_commands.json")
 if printf '%s\0' "${windows_units[@]}" |
-  xargs -0 -n 4 -P "$jobs" clang-tidy --quiet -p "$build/windows" --extra-arg=--target=$triple \
+  xargs -0 -n 1 -P "$jobs" clang-tidy --quiet -p "$build/windows" --extra-arg=--target=$triple \
     --extra-arg=-nostdinc++ --extra-arg=-isystem"$cxx_include" \
     --extra-arg=-isystem"$cxx_include/$triple" --extra-arg=-isystem/usr/$triple/include \
     >"$build/clang-tidy-windows.log" 2>&1; then
-  echo "ok: clang-tidy, ${#windows_units[@]} Windows files"
+  echo "ok: clang-tidy, ${#windows_units[@]} Windows files (the others of the Windows build read in the Linux configuration)"
 else
   fail "clang-tidy, Windows sources:"
   grep -E 'warning:|error:' "$build/clang-tidy-windows.log" | sort -u

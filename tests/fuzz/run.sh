@@ -3,12 +3,11 @@
 # seed corpus and then fuzzes it for a short fixed time, as many harnesses at
 # a time as TELLAN_JOBS (2). A crash, leak, timeout or memory blow-up fails
 # the run and leaves the input that caused it in <build>/fuzz-artifacts/<harness>/.
-#   TELLAN_FUZZ_BUILD    build folder (default build-fuzz)
 #   TELLAN_FUZZ_SECONDS  fuzzing time per harness (default 30)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-build=${TELLAN_FUZZ_BUILD:-$root/build-fuzz}
+build=$root/build-fuzz
 seconds=${TELLAN_FUZZ_SECONDS:-30}
 jobs=${TELLAN_JOBS:-2}
 

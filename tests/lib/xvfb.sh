@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # An X display of a test run's own, for scripts to source (POSIX sh):
 #   start_xvfb LOG    starts Xvfb on a free display number, which the server
 #                     picks itself (-displayfd), so scripts running side by

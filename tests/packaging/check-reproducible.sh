@@ -99,7 +99,7 @@ fi
 
 # The checksums: every other file of dist/, each with its right sum.
 listed=$(sed 's/^[0-9a-f]\{64\}  //' "$second/dist/SHA256SUMS" | LC_ALL=C sort)
-present=$(cd "$second/dist" && ls -A | grep -vx SHA256SUMS | LC_ALL=C sort)
+present=$(find "$second/dist" -mindepth 1 -maxdepth 1 ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
 [[ -n $listed && $listed == "$present" ]] && pass "SHA256SUMS lists every file of dist/" ||
   fail "SHA256SUMS lists:"$'\n'"$listed"$'\n'"dist/ holds:"$'\n'"$present"
 if (cd "$second/dist" && sha256sum --check --strict --quiet SHA256SUMS); then

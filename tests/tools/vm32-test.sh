@@ -27,8 +27,8 @@ trap 'rm -rf "$work"' EXIT
 folder="$work/a folder ü"
 mkdir -p "$folder"
 # shellcheck disable=SC2016 # expanded by the shell of the run
-(cd "$folder" && TELLAN_VM32=vm TELLAN_VM32_TIMEOUT=300 TELLAN_TEST_VALUE='x y ü' \
-  bash "$vm32" sh -c 'printf "%s\n" "$PWD" "$TELLAN_TEST_VALUE" "$1"
+(cd "$folder" && TELLAN_VM32=vm TELLAN_VM32_TIMEOUT=300 VM32_TEST_VALUE='x y ü' \
+  bash "$vm32" sh -c 'printf "%s\n" "$PWD" "$VM32_TEST_VALUE" "$1"
     echo "to standard error" >&2
     echo written >"written ü"
     exit 7' sh "an argument ü") >"$work/stdout" 2>"$work/stderr"

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # The PE header checks that every cross-built program of TELLAN shares, for
 # the inspection scripts to source (POSIX sh). They use fail() of the script.
 #   check_pe_header OBJDUMP PROGRAM FORMAT SUBSYSTEM

@@ -4,11 +4,26 @@
 # tools/vm32.sh, or here): the i686 ctest, whose fixture makes the Wine
 # prefix, then in that same prefix the runs that the package checks queued
 # (tests/lib/pe32-queue.sh), once they say that no more come.
-# TELLAN_PE32_SKIP=REASON: no 32-bit program can run (ctest reports its
-# Wine tests skipped; the queued runs are named SKIPPED with the reason).
+#   pe32-guest.sh [--elsewhere LABELS] [--skip REASON]
+# --elsewhere: the labels of the ctest entries that the lane has run outside
+# the VM already (left out here). --skip: no 32-bit program can run (ctest
+# reports its Wine tests skipped; the queued runs are named SKIPPED with the
+# reason).
 # Each part's time and status go to pe32-stages; exits nonzero when any
 # part failed.
 set -uo pipefail
+elsewhere='' skip=''
+while (($#)); do
+  case $1 in
+    --elsewhere) elsewhere=$2 ;;
+    --skip) skip=$2 ;;
+    *)
+      echo "pe32-guest.sh: unknown argument $1" >&2
+      exit 2
+      ;;
+  esac
+  shift 2
+done
 here=$(cd "$(dirname "$0")" && pwd)
 win32=$PWD
 # The stage records stay in the build folder, which the VM shares with the
@@ -22,17 +37,14 @@ stage_lane=pe32 # read by stages.sh
 touch "$win32/pe32-started"
 
 failed=0
-# TELLAN_PE32_ELSEWHERE: labels of the ctest entries that the lane has run
-# outside the VM already.
-stage "  i686 ctest" ctest --output-on-failure --timeout 900 \
-  ${TELLAN_PE32_ELSEWHERE:+-LE "$TELLAN_PE32_ELSEWHERE"} || failed=1
+stage "  i686 ctest" ctest --output-on-failure --timeout 900 ${elsewhere:+-LE "$elsewhere"} || failed=1
 
 queue=${TELLAN_PE32_QUEUE:-}
 # shellcheck disable=SC2317 # run by stage
 wait_for_queue() {
   local waited=0
   until [[ -e $queue/closed ]]; do
-    if ((waited >= ${TELLAN_PE32_WAIT:-3600})); then
+    if ((waited >= 3600)); then
       echo "FAIL: the package checks did not close the PE32 queue within $waited s"
       return 1
     fi
@@ -63,8 +75,8 @@ if [[ -n $queue ]]; then
   for job in "$queue"/*/; do
     job=${job%/}
     [[ -e $job/ready ]] || continue
-    if [[ -n ${TELLAN_PE32_SKIP:-} ]]; then
-      echo "SKIPPED: $(cat "$job/what"): $TELLAN_PE32_SKIP"
+    if [[ -n $skip ]]; then
+      echo "SKIPPED: $(cat "$job/what"): $skip"
       continue
     fi
     stage "  $(cat "$job/what")" run_job "$job" || failed=1

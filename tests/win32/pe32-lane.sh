@@ -58,15 +58,14 @@ else
   # half), in memory, once. The bound leaves room above the measured
   # forty minutes of the ctest and the queued runs.
   (cd "$win32" && TELLAN_VM32_SCRATCH="$win32/wineprefix" \
-    TELLAN_VM32_TIMEOUT=${TELLAN_PE32_TIMEOUT:-5400} TELLAN_PE32_ELSEWHERE=$host_labels \
-    bash "$root/tools/vm32.sh" bash "$here/pe32-guest.sh")
+    TELLAN_VM32_TIMEOUT=${TELLAN_PE32_TIMEOUT:-5400} \
+    bash "$root/tools/vm32.sh" bash "$here/pe32-guest.sh" --elsewhere "$host_labels")
   status=$?
   # 125 before the guest began: no VM starts here (vm32.sh said why).
   if ((status == 125)) && [[ ! -e $win32/pe32-started ]]; then
     echo "i686 Wine runs SKIPPED: $reason, and no VM of tools/vm32.sh starts (its reason above)"
     echo "  only the inspection of the shipping program ran (above)"
-    (cd "$win32" && TELLAN_PE32_SKIP="$reason, and no VM starts" TELLAN_PE32_ELSEWHERE=$host_labels \
-      bash "$here/pe32-guest.sh")
+    (cd "$win32" && bash "$here/pe32-guest.sh" --elsewhere "$host_labels" --skip "$reason, and no VM starts")
     status=$?
   fi
   ((host_status == 0)) || status=1

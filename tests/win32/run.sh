@@ -17,14 +17,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 jobs=${TELLAN_JOBS:-2}
-win32=$root/build-win32
 win64=$root/build-win64
 
+# A Windows configuration of CMakePresets.json (win32: build-win32, win64:
+# build-win64), configured and built.
 build() {
-  local dir=$1 toolchain=$2
-  cmake -S "$root" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$dir" -j"$jobs"
+  (cd "$root" && cmake --preset "$1" >/dev/null && cmake --build --preset "$1" -j"$jobs")
 }
 
 x64_ctest() {
@@ -33,7 +31,7 @@ x64_ctest() {
   trap 'WINEPREFIX=$win64/wineprefix wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
   start_xvfb "$win64/xvfb.log"
   echo "== x64 ctest under wine64 (DISPLAY=$DISPLAY)"
-  (cd "$win64" && ctest --output-on-failure --timeout 900)
+  (cd "$root" && ctest --preset win64)
 }
 
 (($#)) || set -- build-i686 build-x64 pe32 x64
@@ -41,11 +39,11 @@ for part in "$@"; do
   case $part in
     build-i686)
       echo "== i686 shipping build with tests"
-      build "$win32" toolchain-i686-w64-mingw32.cmake
+      build win32
       ;;
     build-x64)
       echo "== x64 build with tests"
-      build "$win64" toolchain-x86_64-w64-mingw32.cmake
+      build win64
       ;;
     pe32) bash "$here/pe32-lane.sh" ;;
     x64) (x64_ctest) ;;

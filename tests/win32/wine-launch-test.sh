@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Checks the launcher of the Wine tests with stand-ins for Wine: a launch that
-# died before main is started again, a program that ran is never started
-# again, and a launch that keeps dying fails with its status.
+# Checks the launcher of the Wine tests, and wine-again.sh under it, with
+# stand-ins for Wine: a launch that died before main is started again, a
+# program that ran is never started again, and a launch that keeps dying fails
+# with its status; the helper's other signs of a run (a file the program
+# made; none at all, for a Wine step that can always be made again).
 set -u
 launcher=$(dirname "$0")/wine-launch.sh
 work=$(mktemp -d)
@@ -80,5 +82,30 @@ else
   echo "FAIL a runnable Wine runs the program despite the option: status $status, output: $out"
   failures=$((failures + 1))
 fi
+
+# The helper's other signs: a file the program made, or none.
+again=$(dirname "$0")/wine-again.sh
+expect_again() {
+  local name=$1 want_status=$2 want_starts=$3 status starts
+  shift 3
+  rm -f "$work/starts" "$work/started"
+  bash "$again" "$@" "$work/wine" step >/dev/null 2>&1
+  status=$?
+  starts=$(wc -l <"$work/starts")
+  if [ "$status" -eq "$want_status" ] && [ "$starts" -eq "$want_starts" ]; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: status $status (want $want_status), starts $starts (want $want_starts)"
+    failures=$((failures + 1))
+  fi
+  rm -f "$work"/attempt-*
+}
+printf 'touch "$(dirname "$0")/started"; exit 4\n' >"$work/attempt-1"
+expect_again "a program that made its file ran: not started again" 4 1 --ran-if-file "$work/started"
+echo 'exit 4' >"$work/attempt-1"
+expect_again "no file: started again, up to three times" 4 3 --ran-if-file "$work/started"
+echo 'exit 1' >"$work/attempt-1"
+echo 'exit 0' >"$work/attempt-2"
+expect_again "without a sign, a failed step is made again" 0 2
 
 [ "$failures" -eq 0 ]

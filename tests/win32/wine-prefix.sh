@@ -26,12 +26,11 @@ wineserver -p 600 </dev/null >/dev/null 2>&1
 # No window manager runs on the tests' X display. Wine leaves the placing of
 # a window to one unless told it is alone ("Managed"), and then waits two
 # seconds for it at every window that closes: every message box.
-# Now and then Wine ends a program before it ran, with no word (see
-# wine-launch.sh, which cannot serve here: the services these steps start
-# would hold its pipe open). Both steps can be made again: each is tried up
-# to three times.
+# Now and then Wine ends a program before it ran, with no word: both steps
+# can be made again, and are (wine-again.sh, without a pipe, which the
+# services these steps start would hold open).
 again() {
-  "$@" || "$@" || "$@"
+  bash "$(dirname "$0")/wine-again.sh" "$@"
 }
 {
   again /usr/lib/wine/wine64 wineboot -u &&

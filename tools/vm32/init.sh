@@ -1,4 +1,5 @@
 #!/bin/busybox sh
+# shellcheck shell=dash # busybox ash, checked as the POSIX shell it is close to
 # The first steps of tools/vm32.sh's VM, as process 1 of its RAM disk: the
 # modules, this machine's tree as the root (read-only over virtio-9p, under
 # a tmpfs overlay), the read-write shares and empty folders vm32.sh asks

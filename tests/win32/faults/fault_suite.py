@@ -42,6 +42,8 @@ from handoff_record import problems_in_record, report  # noqa: E402
 from wine_path import windows_path  # noqa: E402
 
 TIMEOUT = 30  # seconds; a run that needs longer has hung or waits for a user
+# Starts a program again when Wine ended it before it was loaded.
+WINE_AGAIN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine-again.sh")
 
 FUNCTIONS = [
     "CreateFileA", "ReadFile", "GetFileSizeEx", "GetFileType", "GetFullPathNameA", "DeleteFileA",
@@ -161,14 +163,17 @@ class Suite:
             env.update({"TELLAN_FAULT_FUNCTION": function, "TELLAN_FAULT_NTH": str(nth)})
         env.update(case.get("env", {}))
         env.update(extra_env or {})
-        env["TELLAN_FAULT_STARTED"] = windows_path(os.path.join(folder, "started"))
-        # Once in a long while Wine ends at once with a failure status before
-        # the program is loaded (see wine-launch.sh): such a launch says
-        # nothing of the program and is started again, at most twice.
-        for _ in range(3):
-            proc = subprocess.Popen([self.args.wine, self.args.program, "fcc", windows_path(list_path)],
+        started = os.path.join(folder, "started")
+        env["TELLAN_FAULT_STARTED"] = windows_path(started)
+        # A start that Wine ended before the program was loaded is made again
+        # by wine-again.sh (the injector makes "started" once it is loaded);
+        # its notices count those starts.
+        notices_path = os.path.join(folder, "wine-again.log")
+        with open(notices_path, "wb") as notices:
+            proc = subprocess.Popen(["bash", WINE_AGAIN, "--ran-if-file", started,
+                                     self.args.wine, self.args.program, "fcc", windows_path(list_path)],
                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL, env=env, cwd=folder, start_new_session=True)
+                                    stderr=notices, env=env, cwd=folder, start_new_session=True)
             hung = False
             try:
                 proc.wait(timeout=self.args.timeout)
@@ -176,9 +181,8 @@ class Suite:
                 hung = True
                 os.killpg(proc.pid, 9)
                 proc.wait()
-            if hung or proc.returncode == 0 or os.path.exists(os.path.join(folder, "started")):
-                break
-            self.relaunches += 1
+        with open(notices_path, "rb") as notices:
+            self.relaunches += sum(line.startswith(b"wine-again:") for line in notices)
 
         def read(name):
             try:
