@@ -9,6 +9,7 @@
 #include "msgcheck/BoxCheck.h"
 #include "msgcheck/FileCheck.h"
 #include "msgcheck/Findings.h"
+#include "msgcheck/Statistics.h"
 
 namespace msgcheck {
 
@@ -28,6 +29,14 @@ struct Report {
   bool hasUsers = false;
   std::vector<CultureUsers> users;
   std::vector<Finding> findings;
+  // Each finding's fingerprint, in the same order: what a baseline keeps.
+  std::vector<std::string> fingerprints;
+  bool hasBaseline = false;
+  std::vector<Finding> known;  // in the baseline: left out, but for SARIF's "unchanged"
+  std::vector<std::string> knownFingerprints;
+  std::size_t absent = 0;  // baseline entries that match nothing ("baseline-absent" findings)
+  bool hasStatistics = false;
+  std::vector<CultureStatistics> statistics;
   int exitStatus = kClean;
 };
 
