@@ -57,14 +57,14 @@ std::vector<CultureStatistics> StatisticsOf(const std::vector<FileCheck>& files)
           ++statistics.missing;
           continue;
         }
+        ++statistics.translated;
+        // A name or "OK" may rightly stay as the source has it: told, not
+        // held against the culture.
         auto own = texts.find(key);
         auto theirs = sourceTexts.find(key);
         if (!statistics.source && own != texts.end() && theirs != sourceTexts.end() &&
-            own->second == theirs->second) {
+            own->second == theirs->second)
           ++statistics.identical;
-        } else {
-          ++statistics.translated;
-        }
       }
       statistics.completeness = statistics.shown == 0
                                     ? 100.0

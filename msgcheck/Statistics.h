@@ -1,5 +1,6 @@
-// How complete each culture is: of the keys a box shows, how many it
-// translates, lacks, or gives just as the source culture does. The source is
+// How complete each culture is: of the keys a box shows, how many it gives a
+// text of its own (complete), lacks, and how many of its texts are just the
+// source culture's (a hint: a product name rightly stays). The source is
 // the culture a user without their own gets: the last one the message file
 // marks Neutral, else the neutral file's first.
 #ifndef TELLAN_MSGCHECK_STATISTICS_H
@@ -20,9 +21,9 @@ struct CultureStatistics {
   Position position;
   bool source = false;
   std::size_t shown = 0;       // keys a box shows
-  std::size_t translated = 0;  // with a text of their own (for the source: with a text)
+  std::size_t translated = 0;  // with a text in the culture
   std::size_t missing = 0;     // absent or empty: the built-in text is shown
-  std::size_t identical = 0;   // the source's very text
+  std::size_t identical = 0;   // of the translated, those that are the source's very text
   double completeness = 0;     // translated of shown, in percent
 };
 
