@@ -269,6 +269,34 @@ class Statistics(unittest.TestCase):
         self.assertEqual((status, codes(report)), (0, []))
 
 
+class PreCommitHook(unittest.TestCase):
+    ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+    def test_the_hook_checks_each_file_with_the_options_and_exits_with_the_worst(self):
+        with open(os.path.join(self.ROOT, ".pre-commit-hooks.yaml"), encoding="utf-8") as f:
+            hooks = f.read()
+        self.assertIn("- id: tellan-msgcheck\n", hooks)
+        entry = re.search(r"\n  entry: (\S+)\n", hooks).group(1)
+        env = dict(UTF8, TELLAN_MSGCHECK=CHECKER)
+        rows = [
+            # options and files, exit status
+            (["clean.xml", "lcid-prefix.xml"], 0),
+            (["--fail-on=error", "clean.xml", "lcid-zero-digits.xml"], 0),
+            (["clean.xml", "lcid-zero-digits.xml", "clean.xml"], 1),
+            (["key-absent.xml", "doctype.xml", "clean.xml"], 2),
+            (["--disable=no-such-code", "clean.xml"], 3),
+        ]
+        for args, status in rows:
+            with self.subTest(args=args):
+                args = [a if a.startswith("--") else fixture(a) for a in args]
+                done = subprocess.run([os.path.join(self.ROOT, entry), *args], capture_output=True, env=env,
+                                      timeout=60)
+                self.assertEqual(done.returncode, status, done.stdout.decode() + done.stderr.decode())
+        done = subprocess.run([os.path.join(self.ROOT, entry), fixture("clean.xml")], capture_output=True,
+                              env=dict(UTF8, TELLAN_MSGCHECK="/nonexistent/tellan-msgcheck"), timeout=60)
+        self.assertEqual(done.returncode, 3)
+
+
 if __name__ == "__main__":
     CHECKER, FIXTURES = sys.argv[1], os.path.abspath(sys.argv[2])
     SARIF_PACKAGE = sys.argv[3] if len(sys.argv) > 3 else None
