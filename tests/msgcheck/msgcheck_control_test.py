@@ -137,6 +137,15 @@ class RuleControl(unittest.TestCase):
                 got, report = run_json(*args[:-1], fixture(args[-1]), fixture("clean.xml"))
                 self.assertEqual((got, codes(report)), (status, expected))
 
+    def test_help_names_the_options_and_the_codes_of_the_checkers_own(self):
+        status, out, _ = run("--help")
+        self.assertEqual(status, 0)
+        for option in ("--disable=", "--enable=", "--fail-on=", "--baseline=", "--write-baseline=", "--stats",
+                       "--min-completeness=", "tellan-msgcheck disable"):
+            self.assertIn(option.encode(), out)
+        for code in ("completeness-low", "suppression-unused", "baseline-absent"):
+            self.assertRegex(out.decode(), r"\n  (error|warning|note) +%s " % code)
+
     def test_unknown_codes_and_levels_are_usage_errors(self):
         for args in (["--disable=key-absent,nonsense"], ["--enable="], ["--fail-on=sometimes"],
                      ["--min-completeness=101"], ["--min-completeness=x"], ["--baseline="]):
