@@ -1,5 +1,6 @@
 #include "msgcheck/Suppressions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -96,31 +97,42 @@ std::vector<Finding> ApplySuppressions(const FileCheck& file,
                                        const std::vector<Suppression>& suppressions,
                                        const std::vector<Finding>& findings) {
   const std::vector<StartTag>& tags = file.layout.tags;
-  struct Span {
-    Position from;
-    Position to;  // the next element that is not inside; line 0 for the end of the file
-  };
-  std::vector<Span> spans;
-  std::vector<std::vector<bool>> used;
-  for (const Suppression& suppression : suppressions) {
-    Span span{tags[suppression.tag].position, Position{}};
-    for (std::size_t next = suppression.tag + 1; next < tags.size(); ++next) {
-      if (tags[next].depth <= tags[suppression.tag].depth) {
-        span.to = tags[next].position;
-        break;
-      }
+  // Where each element ends, as far as places go: at the next start tag that
+  // is not inside it (line 0: at the end of the file).
+  std::vector<Position> ends(tags.size());
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < tags.size(); ++i) {
+    while (!open.empty() && tags[open.back()].depth >= tags[i].depth) {
+      ends[open.back()] = tags[i].position;
+      open.pop_back();
     }
-    spans.push_back(span);
-    used.emplace_back(suppression.codes.size(), false);
+    open.push_back(i);
+  }
+  auto holds = [&](std::size_t tag, const Position& place) {
+    return !Before(place, tags[tag].position) && (ends[tag].line == 0 || Before(place, ends[tag]));
+  };
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> suppressionOf(tags.size(), kNone);
+  std::vector<std::vector<bool>> used;
+  for (std::size_t s = 0; s < suppressions.size(); ++s) {
+    suppressionOf[suppressions[s].tag] = s;
+    used.emplace_back(suppressions[s].codes.size(), false);
   }
   std::vector<Finding> kept;
   for (const Finding& finding : findings) {
     bool silenced = false;
-    if (finding.file == file.role && finding.position.line > 0) {
-      for (std::size_t s = 0; s < suppressions.size(); ++s) {
-        if (Before(finding.position, spans[s].from) ||
-            (spans[s].to.line > 0 && !Before(finding.position, spans[s].to)))
-          continue;
+    if (!suppressions.empty() && finding.file == file.role && finding.position.line > 0) {
+      // The innermost element that holds the place, then those around it.
+      auto after = std::upper_bound(
+          tags.begin(), tags.end(), finding.position,
+          [](const Position& place, const StartTag& tag) { return Before(place, tag.position); });
+      std::size_t tag =
+          after == tags.begin() ? kNone : static_cast<std::size_t>(after - tags.begin()) - 1;
+      while (tag != kNone && !holds(tag, finding.position))
+        tag = tags[tag].hasParent ? tags[tag].parent : kNone;
+      for (; tag != kNone; tag = tags[tag].hasParent ? tags[tag].parent : kNone) {
+        const std::size_t s = suppressionOf[tag];
+        if (s == kNone) continue;
         for (std::size_t c = 0; c < suppressions[s].codes.size(); ++c) {
           if (suppressions[s].codes[c] != finding.code) continue;
           used[s][c] = true;
@@ -133,10 +145,10 @@ std::vector<Finding> ApplySuppressions(const FileCheck& file,
   for (std::size_t s = 0; s < suppressions.size(); ++s) {
     for (std::size_t c = 0; c < suppressions[s].codes.size(); ++c) {
       if (used[s][c]) continue;
-      const std::string& code = suppressions[s].codes[c];
-      kept.push_back(Finding{file.path, spans[s].from, Severity::kNote, "suppression-unused",
-                             "the suppression of " + code + " before <" +
-                                 tags[suppressions[s].tag].name + "> silences nothing",
+      const StartTag& element = tags[suppressions[s].tag];
+      kept.push_back(Finding{file.path, element.position, Severity::kNote, "suppression-unused",
+                             "the suppression of " + suppressions[s].codes[c] + " before <" +
+                                 element.name + "> silences nothing",
                              file.role, -1});
     }
   }
