@@ -60,6 +60,11 @@ const std::vector<FindingKind> kKinds = {
     {"lcid-prefix", Severity::kNote, "an LCID written with 0x, which reads as meant"},
     {"carried-key-absent", Severity::kNote,
      "a culture lacks MsgBoxOK, which the catalog carries but no box shows"},
+    // The checker's own control: suppressions, baselines, thresholds.
+    {"completeness-low", Severity::kError,
+     "a culture's shown keys are translated below --min-completeness"},
+    {"suppression-unused", Severity::kNote, "an inline suppression silences nothing"},
+    {"baseline-absent", Severity::kNote, "a baseline entry matches no finding any more"},
 };
 
 Severity SeverityOf(const std::string& code) {

@@ -1,19 +1,26 @@
 // tellan-msgcheck: reads the message files exactly as the program does and
 // says, culture by culture, what a user will see, before the files ship.
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <cctype>
 #include <string>
 #include <vector>
 
 #include "messages/MsgCatalog.h"
+#include "msgcheck/Baseline.h"
 #include "msgcheck/BoxCheck.h"
 #include "msgcheck/FileCheck.h"
 #include "msgcheck/Findings.h"
 #include "msgcheck/MissingSetting.h"
 #include "msgcheck/Options.h"
 #include "msgcheck/Report.h"
+#include "msgcheck/RuleControl.h"
+#include "msgcheck/Statistics.h"
+#include "msgcheck/Suppressions.h"
 #include "platform/CheckerSystem.h"
 #include "platform/Services.h"
+#include "platform/TerminalText.h"
 #include "settings/RegSettings.h"
 
 namespace {
@@ -22,7 +29,8 @@ const char kStandardInput[] = "-";
 
 int UsageError(const std::string& problem) {
   // The exit status says it too, should standard error be closed.
-  (void)std::fprintf(stderr, "tellan-msgcheck: %s\n%s", problem.c_str(), msgcheck::kUsage);
+  (void)std::fprintf(stderr, "tellan-msgcheck: %s\n%s", platform::TerminalSafe(problem).c_str(),
+                     msgcheck::kUsage);
   return msgcheck::kUsageError;
 }
 
@@ -100,8 +108,68 @@ void NameMissingSettings(const msgcheck::Report& report) {
     const std::string missing = msgcheck::MissingSetting(file.role == "neutral");
     if (missing.empty()) continue;
     (void)std::fprintf(stderr, "tellan-msgcheck: no %s file is named: the settings lack %s\n",
-                       file.role.c_str(), missing.c_str());
+                       file.role.c_str(), platform::TerminalSafe(missing).c_str());
   }
+}
+
+bool ReadBytes(const std::string& path, std::string* bytes) {
+  std::ifstream in(platform::checker::LocalPath(path), std::ios::binary);
+  if (!in) return false;
+  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(platform::checker::LocalPath(path), std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  return !out.fail();
+}
+
+// The findings a run reports, after the file's own suppressions, the rules
+// the command line turns off and the baseline; false (with why) when the
+// baseline cannot be read or written.
+bool Control(const msgcheck::Options& options, const std::vector<std::string>& readPaths,
+             msgcheck::Report* report, std::string* problem) {
+  std::vector<msgcheck::Finding> findings = report->findings;
+  for (std::size_t f = 0; f < report->files.size(); ++f) {
+    const msgcheck::FileCheck& file = report->files[f];
+    std::string bytes;
+    if (!file.read || !ReadBytes(readPaths[f], &bytes)) continue;
+    findings =
+        msgcheck::ApplySuppressions(file, msgcheck::FindSuppressions(bytes, file.layout), findings);
+  }
+  findings = msgcheck::WithoutDisabled(options.rules, findings);
+  if (!options.writeBaseline.empty() &&
+      !WriteBytes(options.writeBaseline, msgcheck::BaselineText(findings, report->files))) {
+    *problem = "the baseline cannot be written: " + options.writeBaseline;
+    return false;
+  }
+  if (options.baseline.empty()) {
+    report->findings = findings;
+    for (const msgcheck::Finding& finding : findings)
+      report->fingerprints.push_back(msgcheck::FingerprintOf(finding, report->files));
+    return true;
+  }
+  std::string text;
+  std::vector<msgcheck::BaselineEntry> entries;
+  if (!ReadBytes(options.baseline, &text) || !msgcheck::ParseBaseline(text, &entries)) {
+    *problem = "no baseline can be read from " + options.baseline;
+    return false;
+  }
+  msgcheck::BaselineSplit split = msgcheck::SplitByBaseline(findings, report->files, entries);
+  report->hasBaseline = true;
+  report->known = std::move(split.known);
+  report->knownFingerprints = std::move(split.knownFingerprints);
+  report->absent = split.absent;
+  const bool absentShown = options.rules.disabled.count("baseline-absent") == 0;
+  report->findings.clear();
+  for (std::size_t i = 0; i < split.fresh.size(); ++i) {
+    if (split.fresh[i].code == "baseline-absent" && !absentShown) continue;
+    report->findings.push_back(split.fresh[i]);
+    report->fingerprints.push_back(split.freshFingerprints[i]);
+  }
+  return true;
 }
 
 }  // namespace
@@ -171,12 +239,26 @@ int main(int argc, char** argv) {
     std::vector<msgcheck::Finding> found = msgcheck::BoxFindings(report.box);
     report.findings.insert(report.findings.end(), found.begin(), found.end());
   }
+  if (options.stats || options.minCompleteness >= 0) {
+    report.hasStatistics = options.stats;
+    report.statistics = msgcheck::StatisticsOf(report.files);
+    if (options.minCompleteness >= 0) {
+      std::vector<msgcheck::Finding> found =
+          msgcheck::CompletenessFindings(report.files, report.statistics, options.minCompleteness);
+      report.findings.insert(report.findings.end(), found.begin(), found.end());
+    }
+  }
   if (options.users) {
     report.hasUsers = true;
     report.users = WhoGetsWhat(messagePath, neutralPath);
     for (msgcheck::CultureUsers& users : report.users) users.path = shown(users.path);
   }
-  report.exitStatus = msgcheck::ExitStatusOf(report.files[0], report.findings);
+  if (!Control(options, {messagePath, neutralPath}, &report, &problem)) {
+    (void)std::fprintf(stderr, "tellan-msgcheck: %s\n", platform::TerminalSafe(problem).c_str());
+    return msgcheck::kUsageError;
+  }
+  report.exitStatus =
+      msgcheck::ExitStatusFor(report.files[0], report.findings, options.rules.failOn);
   switch (options.form) {
     case msgcheck::Options::Form::kJson:
       platform::checker::WriteOut(msgcheck::JsonReport(report));

@@ -1,6 +1,7 @@
 #include "msgcheck/Options.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "msgcheck/Findings.h"
@@ -10,7 +11,9 @@ namespace msgcheck {
 
 const char kUsage[] =
     "usage: tellan-msgcheck [--lcid HEX | --locale NAME] [--users] [--json | --sarif]\n"
-    "                       [MESSAGE_FILE [NEUTRAL_FILE]]\n";
+    "                       [--disable=CODES] [--enable=CODES] [--fail-on=LEVEL]\n"
+    "                       [--baseline=FILE] [--write-baseline=FILE]\n"
+    "                       [--stats] [--min-completeness=N] [MESSAGE_FILE [NEUTRAL_FILE]]\n";
 
 std::string HelpText() {
   std::string help = std::string(kUsage) +
@@ -27,14 +30,30 @@ std::string HelpText() {
                      "  --users          which culture the users of every known locale get\n"
                      "  --json           one JSON object (UTF-8) instead of the human report\n"
                      "  --sarif          a SARIF 2.1.0 log instead of the human report\n"
+                     "  --disable=CODES  leave out findings of these codes (comma-separated)\n"
+                     "  --enable=CODES   report these codes again after an earlier --disable\n"
+                     "  --fail-on=LEVEL  error, warning (the default), note or never: the least\n"
+                     "                   severity that makes the exit status 1\n"
+                     "  --write-baseline=FILE\n"
+                     "                   keep this run's findings in FILE\n"
+                     "  --baseline=FILE  report, and fail on, only findings that FILE does not\n"
+                     "                   hold; its entries that match nothing are notes\n"
+                     "  --stats          per culture, how many shown keys it translates\n"
+                     "  --min-completeness=N\n"
+                     "                   an error for each culture that translates less than N%\n"
+                     "                   of the shown keys (0 to 100)\n"
                      "  --help, -h       this help\n"
                      "  --version        the version\n"
                      "\n"
                      "exit status:\n"
-                     "  0  no error or warning (notes never count)\n"
+                     "  0  no error or warning (notes never count; see --fail-on)\n"
                      "  1  errors or warnings, the message file read\n"
-                     "  2  the message file cannot be read\n"
-                     "  3  a usage error\n"
+                     "  2  the message file cannot be read, whatever --fail-on says\n"
+                     "  3  a usage error, or a baseline that cannot be read or written\n"
+                     "\n"
+                     "An XML comment directly before an element,\n"
+                     "  <!-- tellan-msgcheck disable CODE[,CODE...] -->\n"
+                     "silences those codes for that element and what it holds.\n"
                      "\n"
                      "findings (severity, code):\n";
   for (const FindingKind& kind : FindingKinds()) {
@@ -120,6 +139,43 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options* opt
       if (options->form != Options::Form::kHuman && options->form != form)
         return "--json and --sarif choose one form together";
       options->form = form;
+    } else if (argument == "--stats") {
+      options->stats = true;
+    } else if (TakeValue(arguments, &i, "--disable", &value, &error) ||
+               TakeValue(arguments, &i, "--enable", &value, &error)) {
+      if (!error.empty()) return error;
+      std::vector<std::string> codes;
+      const std::string unknown = UnknownCode(value, &codes);
+      if (!unknown.empty()) return "no finding has the code " + unknown + " (--help lists them)";
+      const bool disable = argument.compare(0, 9, "--disable") == 0;
+      for (const std::string& code : codes) {
+        if (disable) {
+          options->rules.disabled.insert(code);
+        } else {
+          options->rules.disabled.erase(code);
+        }
+      }
+    } else if (TakeValue(arguments, &i, "--fail-on", &value, &error)) {
+      if (!error.empty()) return error;
+      const char* const levels[] = {"error", "warning", "note", "never"};
+      const FailOn failOns[] = {FailOn::kError, FailOn::kWarning, FailOn::kNote, FailOn::kNever};
+      std::size_t level = 0;
+      while (level < 4 && value != levels[level]) ++level;
+      if (level == 4) return "--fail-on takes error, warning, note or never: " + value;
+      options->rules.failOn = failOns[level];
+    } else if (TakeValue(arguments, &i, "--baseline", &value, &error) ||
+               TakeValue(arguments, &i, "--write-baseline", &value, &error)) {
+      if (!error.empty()) return error;
+      if (value.empty()) return argument + " needs a file";
+      (argument.compare(0, 10, "--baseline") == 0 ? options->baseline : options->writeBaseline) =
+          value;
+    } else if (TakeValue(arguments, &i, "--min-completeness", &value, &error)) {
+      if (!error.empty()) return error;
+      char* end = nullptr;
+      const double percent = value.empty() ? -1 : std::strtod(value.c_str(), &end);
+      if (end == nullptr || *end != '\0' || !(percent >= 0 && percent <= 100))
+        return "--min-completeness takes a percentage from 0 to 100: " + value;
+      options->minCompleteness = percent;
     } else if (argument == "--users") {
       options->users = true;
     } else if (argument == "--help" || argument == "-h") {

@@ -1,12 +1,16 @@
 // The checker's command line:
 //   tellan-msgcheck [--lcid HEX | --locale NAME] [--users] [--json | --sarif]
-//                   [MESSAGE_FILE [NEUTRAL_FILE]]
+//                   [--disable=CODES] [--enable=CODES] [--fail-on=LEVEL]
+//                   [--baseline=FILE] [--write-baseline=FILE]
+//                   [--stats] [--min-completeness=N] [MESSAGE_FILE [NEUTRAL_FILE]]
 #ifndef TELLAN_MSGCHECK_OPTIONS_H
 #define TELLAN_MSGCHECK_OPTIONS_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "msgcheck/RuleControl.h"
 
 namespace msgcheck {
 
@@ -17,7 +21,12 @@ struct Options {
   std::string locale;      // with kLocale
   enum class Form { kHuman, kJson, kSarif };
   Form form = Form::kHuman;
-  bool users = false;  // who gets which culture, for every known locale
+  bool users = false;         // who gets which culture, for every known locale
+  RuleControl rules;          // --disable, --enable (in order) and --fail-on
+  std::string baseline;       // --baseline: the findings to leave out
+  std::string writeBaseline;  // --write-baseline: where to keep this run's findings
+  bool stats = false;
+  double minCompleteness = -1;  // percent; below 0 when not asked for
   bool help = false;
   bool version = false;
   std::vector<std::string> files;  // none, the message file, or it and the neutral one

@@ -6,6 +6,7 @@
 #include "messages/CodeFormat.h"
 #include "msgcheck/Text.h"
 #include "platform/CheckerSystem.h"
+#include "platform/TerminalText.h"
 
 namespace msgcheck {
 
@@ -106,15 +107,19 @@ std::string Counted(std::size_t n, const char* what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
 }
 
+std::string Shown(const std::string& text) { return platform::TerminalSafe(text); }
+
 // "PATH:LINE:COL: error: TEXT [code]", as compilers and msgfmt write it.
+// Every value from a file or a file name passes through Shown: one finding
+// stays one line, whatever the file holds.
 std::string CompilerLine(const Finding& finding) {
-  std::string place = finding.path.empty() ? "tellan-msgcheck" : finding.path;
+  std::string place = finding.path.empty() ? "tellan-msgcheck" : Shown(finding.path);
   if (!finding.path.empty() && finding.position.line > 0) {
     place += ":" + std::to_string(finding.position.line) + ":" +
              std::to_string(std::max(1L, finding.position.column));
   }
-  return place + ": " + SeverityName(finding.severity) + ": " + finding.text + " [" + finding.code +
-         "]\n";
+  return place + ": " + SeverityName(finding.severity) + ": " + Shown(finding.text) + " [" +
+         Shown(finding.code) + "]\n";
 }
 
 void HumanFile(const FileCheck& file, std::string* out) {
@@ -122,15 +127,16 @@ void HumanFile(const FileCheck& file, std::string* out) {
     *out += Padded(FileLabel(file.role), kLabelWidth) + "none named\n";
     return;
   }
-  *out += Padded(FileLabel(file.role), kLabelWidth) + file.path + "\n";
+  *out += Padded(FileLabel(file.role), kLabelWidth) + Shown(file.path) + "\n";
   if (!file.read) {
-    *out += Padded("", kLabelWidth) + ReasonText(file) + "\n";
+    *out += Padded("", kLabelWidth) + Shown(ReasonText(file)) + "\n";
     return;
   }
   const std::size_t count = file.cultures.size();
   *out += Padded("", kLabelWidth) + "read: " + Counted(count, "culture") + "\n";
   for (const CultureCheck& culture : file.cultures) {
-    std::string lcid = culture.lcidText.empty() ? "no LCID" : "LCID \"" + culture.lcidText + "\"";
+    std::string lcid =
+        culture.lcidText.empty() ? "no LCID" : "LCID \"" + Shown(culture.lcidText) + "\"";
     *out += Padded("  culture " + std::to_string(culture.index + 1), kLabelWidth) +
             Padded(lcid, 18) + Padded(HexLcid(culture.lcid), 12) +
             Padded(culture.neutral ? "Neutral" : "", 9) + CultureSummary(culture) + "\n";
@@ -140,10 +146,10 @@ void HumanFile(const FileCheck& file, std::string* out) {
 void HumanBox(const Report& report, std::string* out) {
   const BoxCheck& box = report.box;
   std::string user = "user " + HexLcid(box.lcid);
-  if (!report.userLocale.empty()) user += " (" + report.userLocale + ")";
+  if (!report.userLocale.empty()) user += " (" + Shown(report.userLocale) + ")";
   if (box.cultureChosen) {
     *out += user + ": culture " + std::to_string(box.cultureIndex + 1) + " of " +
-            FileName(box.culturePath) + ", " + ChoiceName(box.choice) + "\n";
+            Shown(FileName(box.culturePath)) + ", " + ChoiceName(box.choice) + "\n";
   } else {
     *out += user + ": no culture, the built-in texts\n";
   }
@@ -155,44 +161,52 @@ void HumanBox(const Report& report, std::string* out) {
                            : "built-in";
     if (!IsShownKey(key)) from = "carried";
     *out += "  " + Padded(key, kKeyWidth) + Padded(from, kOriginWidth) +
-            ShortText(platform::checker::Utf8FromNarrow(box.texts.at(key)), kTextWidth) + "\n";
+            Shown(ShortText(platform::checker::Utf8FromNarrow(box.texts.at(key)), kTextWidth)) +
+            "\n";
   }
 }
 
 std::string CultureLabel(const CultureUsers& users) {
   if (users.culture < 0) return "built-in texts";
-  return FileName(users.path) + " culture " + std::to_string(users.culture + 1) + " (" +
+  return Shown(FileName(users.path)) + " culture " + std::to_string(users.culture + 1) + " (" +
          ChoiceName(users.choice) + ")";
+}
+
+void HumanStatistics(const Report& report, std::string* out) {
+  *out += "completeness of the shown keys:\n";
+  for (const CultureStatistics& culture : report.statistics) {
+    char line[160];
+    (void)std::snprintf(line, sizeof line,
+                        "  %-8s culture %-3ld %-10s %5.1f%%  %zu of %zu translated, %zu missing, "
+                        "%zu as the source%s\n",
+                        culture.file.c_str(), culture.culture + 1, HexLcid(culture.lcid).c_str(),
+                        culture.completeness, culture.translated, culture.shown, culture.missing,
+                        culture.identical, culture.source ? " (the source)" : "");
+    *out += line;
+  }
 }
 
 void HumanUsers(const Report& report, std::string* out) {
   *out += "who gets which culture:\n";
   for (const CultureUsers& users : report.users) {
     std::string list;
-    for (const std::string& locale : users.locales) list += (list.empty() ? "" : " ") + locale;
+    for (const std::string& locale : users.locales)
+      list += (list.empty() ? "" : " ") + Shown(locale);
     *out += "  " + CultureLabel(users) + ": " + Counted(users.locales.size(), "locale") + "\n" +
             "    " + list + "\n";
   }
 }
 
-// Every character outside ASCII as \u{XXXX}, for output that cannot show it.
+// Every character outside ASCII as \u{XXXX}, for output that cannot show
+// it; the lines stay as they are.
 std::string EscapedNonAscii(const std::string& text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      out.push_back(text[i++]);
-      continue;
-    }
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    std::uint32_t code = lead & (length == 4 ? 0x07u : length == 3 ? 0x0Fu : 0x1Fu);
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
-      code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-    }
-    char buffer[16];
-    (void)std::snprintf(buffer, sizeof buffer, "\\u{%04X}", static_cast<unsigned>(code));
-    out += buffer;
-    i += length;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    out += platform::TerminalSafe(text.substr(start, end - start), true);
+    if (end < text.size()) out += '\n';
+    start = end + 1;
   }
   return out;
 }
@@ -275,6 +289,25 @@ void JsonBox(const Report& report, std::string* out) {
           "}";
 }
 
+void JsonStatistics(const Report& report, std::string* out) {
+  *out += ",\"statistics\":[";
+  for (std::size_t i = 0; i < report.statistics.size(); ++i) {
+    const CultureStatistics& culture = report.statistics[i];
+    char completeness[16];
+    (void)std::snprintf(completeness, sizeof completeness, "%.1f", culture.completeness);
+    *out += std::string(i > 0 ? "," : "") + "{\"file\":" + JsonString(culture.file) +
+            ",\"culture\":" + std::to_string(culture.culture + 1) +
+            ",\"lcid\":" + JsonString(HexLcid(culture.lcid)) +
+            ",\"source\":" + (culture.source ? "true" : "false") +
+            ",\"shown\":" + std::to_string(culture.shown) +
+            ",\"translated\":" + std::to_string(culture.translated) +
+            ",\"missing\":" + std::to_string(culture.missing) +
+            ",\"identical\":" + std::to_string(culture.identical) +
+            ",\"completeness\":" + completeness + "}";
+  }
+  *out += "]";
+}
+
 void JsonUsers(const Report& report, std::string* out) {
   *out += ",\"users\":[";
   for (std::size_t i = 0; i < report.users.size(); ++i) {
@@ -318,6 +351,33 @@ std::string UriOf(const std::string& path) {
   return uri;
 }
 
+// baselineState: "new", "unchanged" or "absent" with a baseline, else null.
+std::string SarifResult(const Finding& finding, const std::string& fingerprint,
+                        const char* baselineState) {
+  const std::vector<FindingKind>& kinds = FindingKinds();
+  long rule = 0;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    if (finding.code == kinds[k].code) rule = static_cast<long>(k);
+  }
+  std::string out = "{\"ruleId\":" + JsonString(finding.code) +
+                    ",\"ruleIndex\":" + std::to_string(rule) +
+                    ",\"level\":" + JsonString(SeverityName(finding.severity)) +
+                    ",\"message\":{\"text\":" + JsonString(finding.text) + "}";
+  if (!finding.path.empty()) {
+    out += ",\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":" +
+           JsonString(UriOf(finding.path)) + "}";
+    if (finding.position.line > 0) {
+      out += ",\"region\":{\"startLine\":" + std::to_string(finding.position.line) +
+             ",\"startColumn\":" + std::to_string(std::max(1L, finding.position.column)) + "}";
+    }
+    out += "}}]";
+  }
+  // Code scanning matches results across runs by this, not by their lines.
+  out += ",\"partialFingerprints\":{\"tellanFinding/v1\":" + JsonString(fingerprint) + "}";
+  if (baselineState != nullptr) out += ",\"baselineState\":" + JsonString(baselineState);
+  return out + "}";
+}
+
 }  // namespace
 
 std::string HumanReport(const Report& report, bool escapeNonAscii) {
@@ -337,6 +397,15 @@ std::string HumanReport(const Report& report, bool escapeNonAscii) {
     out += "\n";
     HumanUsers(report, &out);
   }
+  if (report.hasStatistics) {
+    out += "\n";
+    HumanStatistics(report, &out);
+  }
+  if (report.hasBaseline) {
+    out += "\n" + Counted(report.known.size(), "finding") + " of the baseline left out, " +
+           std::to_string(report.absent) + (report.absent == 1 ? " entry" : " entries") +
+           " of it matching nothing\n";
+  }
   out += "\n" + Counted(counts[0], "error") + ", " + Counted(counts[1], "warning") + ", " +
          Counted(counts[2], "note") + "; exit status " + std::to_string(report.exitStatus) + ": " +
          StatusText(report.exitStatus) + "\n";
@@ -352,6 +421,11 @@ std::string JsonReport(const Report& report) {
   out += "]";
   if (report.hasUser) JsonBox(report, &out);
   if (report.hasUsers) JsonUsers(report, &out);
+  if (report.hasStatistics) JsonStatistics(report, &out);
+  if (report.hasBaseline) {
+    out += ",\"baseline\":{\"leftOut\":" + std::to_string(report.known.size()) +
+           ",\"absent\":" + std::to_string(report.absent) + "}";
+  }
   out += ",\"findings\":[";
   for (std::size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& finding = report.findings[i];
@@ -363,7 +437,8 @@ std::string JsonReport(const Report& report) {
            ",\"code\":" + JsonString(finding.code) + ",\"file\":" + JsonString(finding.file) +
            ",\"culture\":" +
            (finding.culture >= 0 ? std::to_string(finding.culture + 1) : std::string("null")) +
-           ",\"text\":" + JsonString(finding.text) + "}";
+           ",\"text\":" + JsonString(finding.text) +
+           ",\"fingerprint\":" + JsonString(report.fingerprints[i]) + "}";
   }
   out += "],\"exitStatus\":" + std::to_string(report.exitStatus) + "}\n";
   return out;
@@ -382,27 +457,19 @@ std::string SarifReport(const Report& report) {
            "}}";
   }
   out += "]}},\"results\":[";
-  for (std::size_t i = 0; i < report.findings.size(); ++i) {
-    const Finding& finding = report.findings[i];
-    long rule = 0;
-    for (std::size_t k = 0; k < kinds.size(); ++k) {
-      if (finding.code == kinds[k].code) rule = static_cast<long>(k);
-    }
-    out += std::string(i > 0 ? "," : "") + "{\"ruleId\":" + JsonString(finding.code) +
-           ",\"ruleIndex\":" + std::to_string(rule) +
-           ",\"level\":" + JsonString(SeverityName(finding.severity)) +
-           ",\"message\":{\"text\":" + JsonString(finding.text) + "}";
-    if (!finding.path.empty()) {
-      out += ",\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":" +
-             JsonString(UriOf(finding.path)) + "}";
-      if (finding.position.line > 0) {
-        out += ",\"region\":{\"startLine\":" + std::to_string(finding.position.line) +
-               ",\"startColumn\":" + std::to_string(std::max(1L, finding.position.column)) + "}";
-      }
-      out += "}}]";
-    }
-    out += "}";
-  }
+  bool first = true;
+  auto result = [&](const Finding& finding, const std::string& fingerprint, bool known) {
+    const char* state = !report.hasBaseline                 ? nullptr
+                        : known                             ? "unchanged"
+                        : finding.code == "baseline-absent" ? "absent"
+                                                            : "new";
+    out += std::string(first ? "" : ",") + SarifResult(finding, fingerprint, state);
+    first = false;
+  };
+  for (std::size_t i = 0; i < report.findings.size(); ++i)
+    result(report.findings[i], report.fingerprints[i], false);
+  for (std::size_t i = 0; i < report.known.size(); ++i)
+    result(report.known[i], report.knownFingerprints[i], true);
   out += "]}]}\n";
   return out;
 }

@@ -9,6 +9,7 @@
 #include "msgcheck/BoxCheck.h"
 #include "msgcheck/FileCheck.h"
 #include "msgcheck/Findings.h"
+#include "msgcheck/Statistics.h"
 
 namespace msgcheck {
 
@@ -21,14 +22,24 @@ struct CultureUsers {
 };
 
 struct Report {
-  std::vector<FileCheck> files;  // the message file, then the neutral one
-  bool hasUser = false;
-  std::string userLocale;  // as given with --locale; empty for --lcid
-  BoxCheck box;
-  bool hasUsers = false;
-  std::vector<CultureUsers> users;
+  std::vector<FileCheck> files;     // the message file, then the neutral one
+  std::string userLocale;           // as given with --locale; empty for --lcid
+  BoxCheck box;                     // with hasUser
+  std::vector<CultureUsers> users;  // with hasUsers
   std::vector<Finding> findings;
+  // Each finding's fingerprint, in the same order: what a baseline keeps.
+  std::vector<std::string> fingerprints;
+  // With hasBaseline: the findings it holds, left out but for SARIF's
+  // "unchanged", and how many of its entries match nothing ("baseline-absent").
+  std::vector<Finding> known;
+  std::vector<std::string> knownFingerprints;
+  std::size_t absent = 0;
+  std::vector<CultureStatistics> statistics;  // with hasStatistics
   int exitStatus = kClean;
+  bool hasUser = false;
+  bool hasUsers = false;
+  bool hasBaseline = false;
+  bool hasStatistics = false;
 };
 
 // The version the checker reports, that of the program it was built with.

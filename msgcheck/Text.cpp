@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/TerminalText.h"
+
 namespace msgcheck {
 namespace {
 
@@ -53,8 +55,11 @@ std::string Utf8FromUtf16(const std::u16string& text) {
 
 std::string JsonString(const std::string& text) {
   std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
+  out.reserve(text.size() + 2);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t start = i;
+    const long code = platform::NextUtf8(text, &i);
+    switch (code) {
       case '"':
         out += "\\\"";
         break;
@@ -70,14 +75,20 @@ std::string JsonString(const std::string& text) {
       case '\t':
         out += "\\t";
         break;
+      case -1:
+        // A byte that is no UTF-8 (a file name in another encoding): JSON is
+        // Unicode text, so the byte becomes U+FFFD.
+        out += "\xEF\xBF\xBD";
+        break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
+        if (code < 0x20 || code == 0x2028 || code == 0x2029) {
           char escaped[8];
-          // Below 0x20: always six characters.
-          (void)std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          // Below 0x10000: always six characters.
+          (void)std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                              static_cast<unsigned>(code & 0xFFFF));
           out += escaped;
         } else {
-          out.push_back(c);
+          out.append(text, start, i - start);
         }
     }
   }

@@ -12,7 +12,8 @@ namespace msgcheck {
 // A lone surrogate becomes U+FFFD, so the result is always valid UTF-8.
 std::string Utf8FromUtf16(const std::u16string& text);
 
-// text, valid UTF-8, as a JSON string with its quotes.
+// text as a JSON string with its quotes, always valid UTF-8: a byte that is
+// no UTF-8 becomes U+FFFD.
 std::string JsonString(const std::string& text);
 
 // "0x0407": at least four hexadecimal digits, capitals.
