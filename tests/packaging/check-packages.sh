@@ -13,7 +13,12 @@
 #   read-only relocations and immediate binding;
 # - the zip: its files, tellan.exe's version resource, and tellan.exe run
 #   under 32-bit Wine (where this machine runs no 32-bit programs, in the VM
-#   of tools/vm32.sh).
+#   of tools/vm32.sh);
+# - the MSI: its tables (components and their registry views, upgrade rules,
+#   the zip's files), then under Wine's msiexec: installed, upgraded from a
+#   lower version, refused as a downgrade, uninstalled without a trace, and
+#   installed over the product's own settings (tests/packaging/msi_wine_test.py,
+#   run where the zip's tellan.exe runs).
 # Exits nonzero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,6 +27,7 @@ version=$(sed -n 's/^project(TELLAN VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 deb=$dist/tellan_${version}_$(dpkg --print-architecture).deb
 zip=$dist/tellan-${version}-win32.zip
+msi=$dist/tellan-${version}.msi
 messages=$root/examples/messages
 
 failures=0
@@ -259,6 +265,23 @@ cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
 . "$root/tests/lib/pe32-queue.sh"
 pe32_check "the zip's tellan.exe runs under 32-bit Wine" "$unpacked" \
   "$root/tests/packaging/zip-program-run.sh" "$work"
+
+echo "== Windows Installer package $msi"
+if [[ ! -f $msi ]]; then
+  fail "no MSI $msi"
+else
+  /usr/bin/python3 "$root/tests/packaging/check_msi.py" "$msi" "$version" "$unpacked" &&
+    pass "the MSI's tables" || fail "the MSI's tables (above)"
+  # A lower version of the same files, to upgrade from and to be refused.
+  msi_run=$work/msi-run
+  mkdir -p "$msi_run" "$work/msi"
+  cp "$msi" "$unpacked/VSLIB/VSLIB.dll" "$unpacked"/messages/*.xml "$msi_run/"
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0} /usr/bin/python3 "$root/tools/make-msi.py" "$unpacked" 0.0.1 \
+    "$msi_run/tellan-older.msi" >/dev/null || fail "could not build the lower version's MSI"
+  # A 64-bit prefix of its own where the check runs alone.
+  pe32_check "the MSI under Wine's msiexec (install, upgrade, downgrade refused, uninstall, over the product)" \
+    "$msi_run" "$root/tests/packaging/msi-run.sh" "$work/msi"
+fi
 
 if ((failures)); then
   echo "$failures package check(s) failed"
