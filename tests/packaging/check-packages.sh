@@ -283,6 +283,28 @@ else
     "$msi_run" "$root/tests/packaging/msi-run.sh" "$work/msi"
 fi
 
+echo "== The sizes in docs/packaging.md"
+# Within 10%, so that a small change of the code does not call for new
+# figures; a larger one does, and the true ones are printed to paste.
+/usr/bin/python3 - "$root/docs/packaging.md" "$unpacked" "$zip" "$msi" <<'PYTHON' &&
+import os, re, sys
+doc, folder, zip_file, msi = sys.argv[1:]
+paths = {"tellan.exe": os.path.join(folder, "tellan.exe"),
+         "tellan-msgcheck.exe": os.path.join(folder, "tellan-msgcheck.exe"),
+         "VSLIB.dll": os.path.join(folder, "VSLIB", "VSLIB.dll"),
+         "tellan-<version>-win32.zip": zip_file, "tellan-<version>.msi": msi}
+table = open(doc).read().split("<!-- sizes: checked by tests/packaging/check-packages.sh -->\n", 1)[-1]
+rows = dict(re.findall(r"^\| `([^`]+)` \| ([0-9,]+) \|$", table.split("\n\n", 1)[0], re.M))
+sizes = {name: os.path.getsize(path) if os.path.exists(path) else 0 for name, path in paths.items()}
+wrong = [name for name in paths if name not in rows or abs(int(rows[name].replace(",", "")) - sizes[name]) > sizes[name] / 10]
+for name in wrong:
+    print("docs/packaging.md gives %s as %s bytes; it has %s" % (name, rows.get(name, "nothing"), format(sizes[name], ",")))
+if wrong:
+    print("The table as it is now:\n" + "\n".join("| `%s` | %s |" % (n, format(b, ",")) for n, b in sizes.items()))
+sys.exit(1 if wrong else 0)
+PYTHON
+  pass "the sizes in docs/packaging.md are the packages' (within 10%)" || fail "the sizes in docs/packaging.md (above)"
+
 if ((failures)); then
   echo "$failures package check(s) failed"
   exit 1

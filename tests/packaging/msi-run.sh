@@ -11,4 +11,7 @@ folder=$(cd "$1" && pwd) || exit 4
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
   sh "$root/tests/win32/wine-prefix.sh" "$WINEPREFIX" || exit 3
 fi
-/usr/bin/python3 "$root/tests/packaging/msi_wine_test.py" "$folder" || exit 4
+status=0
+/usr/bin/python3 "$root/tests/packaging/msi_wine_test.py" "$folder" || status=4
+wineserver -k
+exit $status
