@@ -253,7 +253,7 @@ PYTHON
 
 head -n 1 "$unpacked/vistello.reg" | grep -q $'^Windows Registry Editor Version 5.00\r$' ||
   fail "vistello.reg is not a regedit file with CR LF line ends"
-for name in tellan.exe messages VSLIB.dll vistello.reg "TELLAN $version"; do
+for name in tellan.exe messages VSLIB.dll vistello.reg "TELLAN $version" "msiexec /i tellan-$version.msi /qn /l*v"; do
   grep -Fq "$name" "$unpacked/README.txt" || fail "README.txt does not mention $name"
 done
 

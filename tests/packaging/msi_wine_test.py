@@ -21,6 +21,7 @@ Prints ok/FAIL lines; exit status 1 on a failure.
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 
@@ -212,8 +213,10 @@ def over_the_product(folder, newer, logs):
     left = [key for key in (TELLAN_KEY, EVENT_SOURCE, UNINSTALL + code) if values(key, 32 if key == TELLAN_KEY
                                                                                    else 64) is not None]
     report(not left, "nothing of TELLAN's left: %s" % left)
+    # The prefix may serve further runs (the PE32 lane's).
     for view in (32, 64):
         run(WINE64, "reg", "delete", "HKLM\\SOFTWARE\\ORDEX", "/f", "/reg:%d" % view)
+    shutil.rmtree(unix_path(product), ignore_errors=True)
 
 
 def main():
