@@ -5,6 +5,8 @@ zip's folder, made by `cmake --install --strip`):
 with Debian's wixl from packaging/windows/tellan.wxs, then completes what
 wixl cannot write and makes the same files give the same bytes:
 
+- the custom action that installs into the product's folder runs at once
+  (wixl makes it deferred);
 - the conditions of the components (wixl has no Component/Condition): the
   settings and the message files only where the product has no settings of
   its own, or where they are TELLAN's from an earlier install;
@@ -138,8 +140,11 @@ def main():
             if os.path.exists(partial):
                 os.remove(partial)
             fail("wixl failed (status %d):\n%s" % (wixl.returncode, wixl.stderr))
+    # wixl makes every custom action deferred; the install folder is set
+    # before the costing, an immediate one (type 51).
+    queries = ["UPDATE `CustomAction` SET `Type` = 51 WHERE `Action` = 'InstallIntoProductFolder'"]
     # wixl writes an "expandable" value as a plain string.
-    queries = ["UPDATE `Registry` SET `Value` = '#%[#tellan.exe]' WHERE `Value` = '[#tellan.exe]'"]
+    queries += ["UPDATE `Registry` SET `Value` = '#%[#tellan.exe]' WHERE `Value` = '[#tellan.exe]'"]
     # wixl leaves the programs unversioned; Windows Installer would then never
     # replace a versioned tellan.exe of the product. make-packages.sh gives
     # the version of project(), which their version resources carry.

@@ -4,6 +4,8 @@
 - a 64-bit package (Template x64) of TELLAN by ORDEX at VERSION, the upgrade
   code of packaging/windows/tellan.wxs, a major upgrade that refuses an older
   version and runs before anything is installed;
+- the install folder is the product's where its InstallFolder is found
+  (a custom action between AppSearch and CostFinalize);
 - every component in the registry view tellan.exe reads it from: the
   programs, the message files and InstallFolder 32-bit, the MARVO values and
   the event source 64-bit; the settings and the message files only where the
@@ -27,18 +29,18 @@ BIT64 = 256  # msidbComponentAttributes64bit
 SETTINGS = "NOT PRODUCTFOLDER OR TELLANSETTINGS"
 # Component: (directory, 64-bit, condition).
 COMPONENTS = {
-    "TellanExe": ("INSTALLFOLDER", False, ""),
-    "MsgCheckExe": ("INSTALLFOLDER", False, ""),
+    "TellanExe": ("InstallDir", False, ""),
+    "MsgCheckExe": ("InstallDir", False, ""),
     "TellanKey": ("ORDEXFOLDER", False, ""),
-    "EventSource": ("INSTALLFOLDER", True, ""),
-    "InstallFolderValue": ("INSTALLFOLDER", False, SETTINGS),
-    "MarvoValues": ("INSTALLFOLDER", True, SETTINGS),
+    "EventSource": ("InstallDir", True, ""),
+    "InstallFolderValue": ("InstallDir", False, SETTINGS),
+    "MarvoValues": ("InstallDir", True, SETTINGS),
     "MessageFiles": ("MESSAGESFOLDER", False, SETTINGS),
 }
 # (component, key, name, value) of every registry value.
 REGISTRY = {
     ("TellanKey", "SOFTWARE\\ORDEX\\TELLAN", "Version", "{version}"),
-    ("TellanKey", "SOFTWARE\\ORDEX\\TELLAN", "InstallFolder", "[INSTALLFOLDER]"),
+    ("TellanKey", "SOFTWARE\\ORDEX\\TELLAN", "InstallFolder", "[InstallDir]"),
     ("InstallFolderValue", "SOFTWARE\\ORDEX\\TELLAN", "Settings", "written by TELLAN"),
     ("InstallFolderValue", "SOFTWARE\\ORDEX\\Vistello2", "InstallFolder", "[ORDEXFOLDER]Vistello2"),
     ("MarvoValues", "SOFTWARE\\ORDEX\\Vistello2\\MARVO", "AppendPath", "messages"),
@@ -102,6 +104,16 @@ def check(msi, version, folder):
     if not sequence.get("InstallValidate", 0) < sequence.get("RemoveExistingProducts", 0) < \
             sequence.get("InstallInitialize", 0):
         faults.append("the older version is not removed before the install: %s" % sequence)
+
+    actions = {row["Action"]: row for row in table(msi, "CustomAction")}
+    into_product = actions.get("InstallIntoProductFolder", {})
+    if (into_product.get("Type"), into_product.get("Source"), into_product.get("Target")) != \
+            ("51", "InstallDir", "[PRODUCTFOLDER]"):
+        faults.append("the install folder is not set at once to the product's: %s" % into_product)
+    conditions = {row["Action"]: row["Condition"] for row in table(msi, "InstallExecuteSequence")}
+    if conditions.get("InstallIntoProductFolder") != "PRODUCTFOLDER" or not \
+            sequence.get("AppSearch", 0) < sequence.get("InstallIntoProductFolder", 0) < sequence.get("CostFinalize", 0):
+        faults.append("the product's folder is not taken between AppSearch and CostFinalize: %s" % sequence)
 
     components = {row["Component"]: row for row in table(msi, "Component")}
     if set(components) != set(COMPONENTS):

@@ -11,6 +11,12 @@ folder=$(cd "$1" && pwd) || exit 4
 if [ ! -e "$WINEPREFIX/system.reg" ]; then
   sh "$root/tests/win32/wine-prefix.sh" "$WINEPREFIX" || exit 3
 fi
+# One server for the run's sixty-odd starts of Wine, each of which would
+# otherwise start it and the prefix's services again (about 2 s apiece).
+# The services are started here, away from the test's pipes, which they
+# would hold open.
+wineserver -p 600 </dev/null >/dev/null 2>&1
+/usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
 status=0
 /usr/bin/python3 "$root/tests/packaging/msi_wine_test.py" "$folder" || status=4
 wineserver -k

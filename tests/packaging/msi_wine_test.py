@@ -24,13 +24,14 @@ import os
 import shutil
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
 from wine_path import windows_path  # noqa: E402
 
 WINE64 = "/usr/lib/wine/wine64"
 WINE32 = "/usr/lib/wine/wine"
-TIME_LIMIT = 300
+TIME_LIMIT = 120
 PRODUCT_KEY = "HKLM\\SOFTWARE\\ORDEX\\Vistello2"
 TELLAN_KEY = "HKLM\\SOFTWARE\\ORDEX\\TELLAN"
 EVENT_SOURCE = "HKLM\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\Application\\TELLAN"
@@ -55,8 +56,11 @@ def unix_path(windows):
 
 
 def run(*command, env=None):
+    started = time.monotonic()
     result = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=TIME_LIMIT,
                             env=env)
+    if time.monotonic() - started > 5:
+        print("(%.0f s: %s)" % (time.monotonic() - started, " ".join(command[1:4])))
     return result.returncode, result.stdout
 
 
