@@ -36,6 +36,9 @@ if(WIN32)
   # Opened by Notepad and regedit on the target machine: CR LF line ends.
   configure_file(${tellan_packaging_dir}/windows/vistello.reg
     ${tellan_generated_dir}/vistello.reg @ONLY NEWLINE_STYLE CRLF)
+  # README.txt gives the MSI's upgrade code, for deployment tools' detection rules.
+  file(STRINGS ${tellan_packaging_dir}/windows/tellan.wxs tellan_upgrade_code REGEX "UpgradeCode=\"")
+  string(REGEX REPLACE ".*UpgradeCode=\"([0-9A-F-]+)\".*" "\\1" TELLAN_UPGRADE_CODE "${tellan_upgrade_code}")
   configure_file(${tellan_packaging_dir}/windows/README.txt.in
     ${tellan_generated_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${tellan_packaging_dir}/windows/THIRD-PARTY-NOTICES.txt

@@ -50,6 +50,9 @@ if [[ $profile == full ]]; then
     fiu-utils libfiu-dev
     # Release checks: rebuilt packages compared, Authenticode signing.
     diffoscope-minimal osslsigncode openssl
+    # The MSI: built with wixl, completed with msitools' msibuild and
+    # python3-olefile, tested with Wine's msiexec.
+    wixl msitools python3-olefile
     # The shipping program is 32-bit: Wine runs it as a WOW64 process of the
     # 64-bit prefix, which needs Wine's 32-bit half.
     wine32:i386

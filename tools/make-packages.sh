@@ -3,7 +3,10 @@
 # make-packages.sh [DIST]):
 #   tellan_<version>_<arch>.deb   the Linux program for /usr, made with CPack;
 #   tellan-<version>-win32.zip    the shipping i686 tellan.exe with its files;
-#   SHA256SUMS                    the checksums of both.
+#   tellan-<version>.msi          the same programs and message files as a
+#                                 64-bit Windows Installer package (wixl,
+#                                 tools/make-msi.py);
+#   SHA256SUMS                    the checksums of all three.
 # Builds in build-deb (prefix /usr, so the program reads /etc/tellan) and
 # build-win32 (the shipping build, configured as tests/win32/run.sh does, so
 # the zip holds the program those tests ran; only what the packages hold is
@@ -13,12 +16,12 @@
 # every time in the packages is SOURCE_DATE_EPOCH, by default the time of the
 # last commit (tests/packaging/check-reproducible.sh checks it).
 #
-# Authenticode signing of tellan.exe and VSLIB.dll, only when asked for:
+# Authenticode signing of the PE files and the MSI, only when asked for:
 #   TELLAN_SIGN_PKCS12         the PKCS#12 file with the certificate and its key
 #   TELLAN_SIGN_PASSWORD_FILE  a file holding the key's password
 #   TELLAN_SIGN_TIMESTAMP_URL  optional: an RFC 3161 time-stamp server
 # A signing that cannot be done stops the script before anything is built,
-# or at the latest before the zip is written; dist/ is then left without
+# or at the latest before the zip and the MSI are written; dist/ is then left without
 # packages.
 set -euo pipefail
 # The modes of the folders CPack puts into the .deb follow the umask.
@@ -48,7 +51,7 @@ check_signing_file() {
 # checksums of packages that are not there, no older packages either. (Only
 # the files this script writes: DIST may be a folder of the caller's.)
 clear_dist() {
-  [[ ! -d $dist ]] || rm -f "$dist"/tellan_*.deb "$dist"/tellan-*.zip "$dist"/*.partial "$dist/SHA256SUMS"
+  [[ ! -d $dist ]] || rm -f "$dist"/tellan_*.deb "$dist"/tellan-*.zip "$dist"/tellan-*.msi "$dist"/*.partial "$dist/SHA256SUMS"
 }
 clear_dist
 finish() {
@@ -156,7 +159,13 @@ if ((signing)); then
 fi
 python3 tools/make-zip.py "$stage" "$dist/$top.zip"
 
-(cd "$dist" && sha256sum -- tellan_*.deb tellan-*.zip >"$root/build-win32/SHA256SUMS" &&
+echo "=== Windows Installer package from the zip's files"
+# Debian's Python, which has python3-olefile.
+/usr/bin/python3 tools/make-msi.py "$stage" "$version" "$root/build-win32/tellan-$version.msi"
+((!signing)) || sign "$root/build-win32/tellan-$version.msi" "TELLAN $version"
+mv "$root/build-win32/tellan-$version.msi" "$dist/"
+
+(cd "$dist" && sha256sum -- tellan_*.deb tellan-*.zip tellan-*.msi >"$root/build-win32/SHA256SUMS" &&
   mv "$root/build-win32/SHA256SUMS" SHA256SUMS)
 
 echo "Packages in $dist:"

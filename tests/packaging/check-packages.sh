@@ -13,7 +13,12 @@
 #   read-only relocations and immediate binding;
 # - the zip: its files, tellan.exe's version resource, and tellan.exe run
 #   under 32-bit Wine (where this machine runs no 32-bit programs, in the VM
-#   of tools/vm32.sh).
+#   of tools/vm32.sh);
+# - the MSI: its tables (components and their registry views, upgrade rules,
+#   the zip's files), then under Wine's msiexec: installed, upgraded from a
+#   lower version, refused as a downgrade, uninstalled without a trace, and
+#   installed over the product's own settings (tests/packaging/msi_wine_test.py,
+#   run where the zip's tellan.exe runs).
 # Exits nonzero on any failure.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -22,6 +27,7 @@ version=$(sed -n 's/^project(TELLAN VERSION \([0-9.]*\).*/\1/p' "$root/CMakeList
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 deb=$dist/tellan_${version}_$(dpkg --print-architecture).deb
 zip=$dist/tellan-${version}-win32.zip
+msi=$dist/tellan-${version}.msi
 messages=$root/examples/messages
 
 failures=0
@@ -247,7 +253,7 @@ PYTHON
 
 head -n 1 "$unpacked/vistello.reg" | grep -q $'^Windows Registry Editor Version 5.00\r$' ||
   fail "vistello.reg is not a regedit file with CR LF line ends"
-for name in tellan.exe messages VSLIB.dll vistello.reg "TELLAN $version"; do
+for name in tellan.exe messages VSLIB.dll vistello.reg "TELLAN $version" "msiexec /i tellan-$version.msi /qn /l*v"; do
   grep -Fq "$name" "$unpacked/README.txt" || fail "README.txt does not mention $name"
 done
 
@@ -259,6 +265,45 @@ cp "$unpacked/VSLIB/VSLIB.dll" "$unpacked/"
 . "$root/tests/lib/pe32-queue.sh"
 pe32_check "the zip's tellan.exe runs under 32-bit Wine" "$unpacked" \
   "$root/tests/packaging/zip-program-run.sh" "$work"
+
+echo "== Windows Installer package $msi"
+if [[ ! -f $msi ]]; then
+  fail "no MSI $msi"
+else
+  /usr/bin/python3 "$root/tests/packaging/check_msi.py" "$msi" "$version" "$unpacked" &&
+    pass "the MSI's tables" || fail "the MSI's tables (above)"
+  # A lower version of the same files, to upgrade from and to be refused.
+  msi_run=$work/msi-run
+  mkdir -p "$msi_run" "$work/msi"
+  cp "$msi" "$unpacked/VSLIB/VSLIB.dll" "$unpacked"/messages/*.xml "$msi_run/"
+  SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-0} /usr/bin/python3 "$root/tools/make-msi.py" "$unpacked" 0.0.1 \
+    "$msi_run/tellan-older.msi" >/dev/null || fail "could not build the lower version's MSI"
+  # A 64-bit prefix of its own where the check runs alone.
+  pe32_check "the MSI under Wine's msiexec (install, upgrade, downgrade refused, uninstall, over the product)" \
+    "$msi_run" "$root/tests/packaging/msi-run.sh" "$work/msi"
+fi
+
+echo "== The sizes in docs/packaging.md"
+# Within 10%, so that a small change of the code does not call for new
+# figures; a larger one does, and the true ones are printed to paste.
+/usr/bin/python3 - "$root/docs/packaging.md" "$unpacked" "$zip" "$msi" <<'PYTHON' &&
+import os, re, sys
+doc, folder, zip_file, msi = sys.argv[1:]
+paths = {"tellan.exe": os.path.join(folder, "tellan.exe"),
+         "tellan-msgcheck.exe": os.path.join(folder, "tellan-msgcheck.exe"),
+         "VSLIB.dll": os.path.join(folder, "VSLIB", "VSLIB.dll"),
+         "tellan-<version>-win32.zip": zip_file, "tellan-<version>.msi": msi}
+table = open(doc).read().split("<!-- sizes: checked by tests/packaging/check-packages.sh -->\n", 1)[-1]
+rows = dict(re.findall(r"^\| `([^`]+)` \| ([0-9,]+) \|$", table.split("\n\n", 1)[0], re.M))
+sizes = {name: os.path.getsize(path) if os.path.exists(path) else 0 for name, path in paths.items()}
+wrong = [name for name in paths if name not in rows or abs(int(rows[name].replace(",", "")) - sizes[name]) > sizes[name] / 10]
+for name in wrong:
+    print("docs/packaging.md gives %s as %s bytes; it has %s" % (name, rows.get(name, "nothing"), format(sizes[name], ",")))
+if wrong:
+    print("The table as it is now:\n" + "\n".join("| `%s` | %s |" % (n, format(b, ",")) for n, b in sizes.items()))
+sys.exit(1 if wrong else 0)
+PYTHON
+  pass "the sizes in docs/packaging.md are the packages' (within 10%)" || fail "the sizes in docs/packaging.md (above)"
 
 if ((failures)); then
   echo "$failures package check(s) failed"

@@ -8,7 +8,8 @@
 #   SHA256SUMS, not even those of an earlier run;
 # - a signed build: tellan.exe, tellan-msgcheck.exe and VSLIB.dll in the zip carry SHA-256
 #   signatures that osslsigncode verifies against that certificate (and not
-#   against another one), and SHA256SUMS holds the signed zip's sum;
+#   against another one), and SHA256SUMS holds the signed zip's sum; the MSI
+#   is signed as well, and holds the signed programs;
 # - the signed tellan.exe runs under 32-bit Wine (a WOW64 process; where
 #   this machine runs no 32-bit programs, in the VM of tools/vm32.sh) with the
 #   signed VSLIB.dll: its box appears and is dismissed, the library starts
@@ -75,7 +76,7 @@ for row in "${rows[@]}"; do
   dist=$work/dist-failed
   # Packages of an earlier run, which must not survive a failed one.
   mkdir -p "$dist"
-  touch "$dist/$top.zip" "$dist/SHA256SUMS"
+  touch "$dist/$top.zip" "$dist/tellan-$version.msi" "$dist/SHA256SUMS"
   read -ra assignments <<<"$variables"
   make_packages "$dist" "${assignments[@]}" >"$work/failed.log" 2>&1
   status=$?
@@ -117,6 +118,32 @@ for file in tellan.exe tellan-msgcheck.exe VSLIB/VSLIB.dll; do
   osslsigncode verify -in "$unpacked/$file" -CAfile "$work/stranger.pem" >/dev/null 2>&1 &&
     fail "$file: verified against a certificate that did not sign it" ||
     pass "$file: not verified against another certificate"
+done
+
+# The docs name every file the script signs.
+signing_docs=$(sed -n '/^## Signing the Windows programs/,/^```/p' "$root/docs/packaging.md" | tr '\n' ' ')
+while read -r signed_file; do
+  signed_file=${signed_file##*/}
+  signed_file=${signed_file//\$version/<version>}
+  [[ $signing_docs == *"\`$signed_file\`"* ]] && pass "docs/packaging.md names $signed_file among the signed files" ||
+    fail "docs/packaging.md does not name $signed_file among the signed files"
+done < <(sed -n 's/^ *((!*signing)) *|| *sign "\([^"]*\)".*/\1/p; s/^ *sign "\([^"]*\)".*/\1/p' "$root/tools/make-packages.sh")
+
+# The MSI: signed itself, and built from the signed programs.
+msi=$signed/tellan-$version.msi
+if osslsigncode verify -in "$msi" -CAfile "$work/signer.pem" >"$work/verify.log" 2>&1 &&
+  grep -q 'Signature verification: ok' "$work/verify.log" && grep -q 'CN=TELLAN test signer' "$work/verify.log"; then
+  pass "tellan-$version.msi: signature of the test signer verified"
+else
+  fail "tellan-$version.msi: osslsigncode verify:"$'\n'"$(cat "$work/verify.log")"
+fi
+grep -q " tellan-$version.msi\$" "$signed/SHA256SUMS" || fail "SHA256SUMS does not hold the signed MSI"
+mkdir -p "$work/msi"
+msiextract -C "$work/msi" "$msi" >/dev/null 2>&1
+for file in tellan.exe tellan-msgcheck.exe; do
+  packed=$(find "$work/msi" -name "$file" | head -n 1)
+  [[ -n $packed ]] && cmp -s "$packed" "$unpacked/$file" && pass "the MSI's $file is the signed one" ||
+    fail "the MSI's $file is not the zip's signed $file"
 done
 
 # Signing adds only the signature: the program signed by someone else from

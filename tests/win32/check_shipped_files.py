@@ -6,8 +6,10 @@ install tree made with `cmake --install --strip`):
 
 - every PE file (.exe, .dll) carries one version resource, its own: company
   ORDEX, product TELLAN, its own file name and a description no other file
-  has, the version VERSION in the fixed part and in the texts; nothing of a
-  runtime's (winpthread's resource came along with the whole library once);
+  has, the version VERSION in the fixed part and in the texts, the copyright
+  of packaging/copyright; nothing of a runtime's (winpthread's resource came
+  along with the whole library once); the stand-in VSLIB.dll, and it alone,
+  is marked a special build that says it is a stand-in;
 - no PE file holds a debugging section (.debug_*): the files are stripped,
   and the strip kept the header's time stamp 0, so that the same sources
   give the same files;
@@ -22,6 +24,8 @@ import sys
 import pe_resources
 
 RT_VERSION = 16
+VS_FF_SPECIALBUILD = 0x20
+SOURCE_DIR = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NOTICES = "THIRD-PARTY-NOTICES.txt"
 # What the notices must hold: one line of each licence's own text.
 NOTICE_LINES = [
@@ -78,6 +82,7 @@ def version_of(data):
         raise ValueError("not a VS_VERSIONINFO")
     ms, ls = struct.unpack_from("<II", value, 8)
     fixed = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+    mask, flags = struct.unpack_from("<II", value, 24)
     texts = {}
     for child_key, _, tables in children:
         if child_key != "StringFileInfo":
@@ -85,7 +90,14 @@ def version_of(data):
         for _, _, strings in tables:
             for name, text, _ in strings:
                 texts[name] = text.decode("utf-16-le").rstrip("\0")
-    return fixed, texts
+    return fixed, flags & mask, texts
+
+
+def legal_copyright():
+    """The product's copyright, as packaging/copyright gives it first."""
+    with open(os.path.join(SOURCE_DIR, "packaging", "copyright")) as f:
+        line = next(line for line in f if line.startswith("Copyright: "))
+    return "Copyright (C) " + line[len("Copyright: "):].strip()
 
 
 def check(folder, version):
@@ -114,9 +126,16 @@ def check(folder, version):
             if not resources:
                 continue
         for data in resources.values():
-            fixed, texts = version_of(data)
+            fixed, flags, texts = version_of(data)
             expected = {"CompanyName": "ORDEX", "ProductName": "TELLAN", "OriginalFilename": name,
-                        "FileVersion": version, "ProductVersion": version}
+                        "FileVersion": version, "ProductVersion": version, "LegalCopyright": legal_copyright()}
+            stand_in = name == "VSLIB.dll"
+            special = texts.get("SpecialBuild", "")
+            if stand_in != bool(flags & VS_FF_SPECIALBUILD) or stand_in != ("stand-in" in special.lower()):
+                faults.append("%s: special build flag %s, SpecialBuild %r" % (name, bool(flags & VS_FF_SPECIALBUILD),
+                                                                            special))
+            if stand_in and "stand-in" not in texts.get("FileDescription", "").lower():
+                faults.append("%s: the description does not say it is a stand-in" % name)
             for key, text in expected.items():
                 if texts.get(key) != text:
                     faults.append("%s: %s is %r, not %r" % (name, key, texts.get(key), text))

@@ -2,16 +2,17 @@
 """Follows README.txt of the zip as an administrator would, in the Wine
 prefix of the Windows tests: the zip's files are unpacked (a stripped
 install of the build) into the folder the README names, and every line of
-the README that starts with "> " is run as it stands, in order, each in a
-command prompt (cmd.exe) of its own: copy, import, check, run, uninstall.
+the README that starts with "> " is run as it stands, in order, in one
+command prompt (cmd.exe): copy, import, check, then the same steps again (an
+administrator runs them again over an install), run, uninstall.
 
     readme_steps_test.py --wine WINE --build BUILD_DIR --version VERSION
 
 Every step must end with status 0; then the run must have done what the
 README says (the list deleted, the stand-in's job in vslib-jobs of the
-command prompt's folder) and the uninstall must have left neither the
-program, the message files nor the settings in either registry view. So
-the README cannot drift from the program.
+command prompt's folder) and the uninstall must have left nothing: neither
+the program, the message files, the folders nor the settings and the ORDEX
+key in either registry view. So the README cannot drift from the program.
 
 Needs WINEPREFIX (and DISPLAY for tellan.exe's hidden dialog). Exit status
 77 means skipped.
@@ -30,6 +31,7 @@ from wine_path import windows_path  # noqa: E402
 PHOTOS = os.path.join(SOURCE_DIR, "examples", "photos")
 INSTALL_FOLDER = os.path.join("Program Files (x86)", "ORDEX", "Vistello2")
 PRODUCT_KEY = "HKLM\\SOFTWARE\\ORDEX\\Vistello2"
+ORDEX_KEY = "HKLM\\SOFTWARE\\ORDEX"
 TIME_LIMIT = 120
 
 
@@ -69,12 +71,12 @@ class Prefix:
         passed = sum(1 for row in output.splitlines() if row.startswith("STEP ") and row.endswith(": OK"))
         return passed, output
 
-    def key_exists(self, view):
-        return self.run("reg", "query", PRODUCT_KEY, "/reg:" + view).returncode == 0
+    def key_exists(self, key, view):
+        return self.run("reg", "query", key, "/reg:" + view).returncode == 0
 
     def remove_settings(self):
         for view in ("32", "64"):
-            self.run("reg", "delete", PRODUCT_KEY, "/f", "/reg:" + view)
+            self.run("reg", "delete", ORDEX_KEY, "/f", "/reg:" + view)
 
 
 def main():
@@ -107,11 +109,14 @@ def main():
         with open(photo_list, "wb") as f:
             for name in ("harbour.jpg", "meadow.png"):
                 f.write(windows_path(os.path.join(PHOTOS, name)).encode("ascii") + b"\r\n")
-        passed, output = prefix.cmd(commands)
-        for line in commands[:passed]:
+        # The steps up to the try, run twice, as over an install.
+        tried = next((i for i, c in enumerate(commands) if c.startswith("start ")), len(commands))
+        steps = commands[:tried] + commands
+        passed, output = prefix.cmd(steps)
+        for line in steps[:passed]:
             print("> %s  (status 0)" % line)
-        if passed != len(commands):
-            faults.append("step %d failed: %s\n%s" % (passed + 1, commands[passed], output[-3000:]))
+        if passed != len(steps):
+            faults.append("step %d failed: %s\n%s" % (passed + 1, steps[passed], output[-3000:]))
         if os.path.exists(photo_list):
             faults.append("the photo list was not deleted by the run")
         manifests = glob.glob(os.path.join(unpacked, "vslib-jobs", "job-*", "manifest.txt"))
@@ -126,9 +131,12 @@ def main():
         for left in ("tellan.exe", "VSLIB.dll", "messages"):
             if os.path.exists(os.path.join(install_folder, left)):
                 faults.append("the uninstall left %s in the install folder" % left)
+        if os.path.exists(os.path.dirname(install_folder)):
+            faults.append("the uninstall left the folder %s" % os.path.dirname(INSTALL_FOLDER))
         for view in ("32", "64"):
-            if prefix.key_exists(view):
-                faults.append("the uninstall left the settings in the %s-bit view" % view)
+            for key in (PRODUCT_KEY, ORDEX_KEY):
+                if prefix.key_exists(key, view):
+                    faults.append("the uninstall left %s in the %s-bit view" % (key, view))
     finally:
         prefix.remove_settings()
         shutil.rmtree(unpacked, ignore_errors=True)
@@ -139,7 +147,7 @@ def main():
         print("FAIL: " + fault)
     if faults:
         return 1
-    print("ok: README.txt's %d steps, from the copy to the uninstall" % len(commands))
+    print("ok: README.txt's %d steps, from the copy to the uninstall, the copy run twice" % len(commands))
     return 0
 
 

@@ -37,7 +37,8 @@ struct OwnVersion {
 const OwnVersion kFiles[] = {
     {TELLAN_EXE, "tellan.exe", "TELLAN photo hand-off of Vistello", VFT_APP},
     {TELLAN_MSGCHECK_FILE, "tellan-msgcheck.exe", "TELLAN message-file checker", VFT_APP},
-    {TELLAN_VSLIB_FILE, "VSLIB.dll", "VSLIB imaging library stand-in of TELLAN", VFT_DLL},
+    {TELLAN_VSLIB_FILE, "VSLIB.dll", "Stand-in of the VSLIB imaging library, for trying TELLAN",
+     VFT_DLL},
 };
 
 TEST(WineVersion, EveryFileCarriesItsOwnVersion) {
@@ -66,6 +67,11 @@ TEST(WineVersion, EveryFileCarriesItsOwnVersion) {
     EXPECT_EQ(StringValue(block, "ProductName"), "TELLAN");
     EXPECT_EQ(StringValue(block, "FileDescription"), file.description);
     EXPECT_EQ(StringValue(block, "OriginalFilename"), file.fileName);
+    EXPECT_EQ(StringValue(block, "LegalCopyright").rfind("Copyright (C) ", 0), 0u);
+    // Only the stand-in says, as inventory tools show it, that it is not the product's library.
+    const bool standIn = std::string(file.fileName) == "VSLIB.dll";
+    EXPECT_EQ((fixed->dwFileFlags & fixed->dwFileFlagsMask & VS_FF_SPECIALBUILD) != 0, standIn);
+    EXPECT_EQ(StringValue(block, "SpecialBuild") != "(none)", standIn);
   }
 }
 
