@@ -6,6 +6,7 @@
 
 #include "messages/BuiltInMessages.h"
 #include "messages/MessageFileReading.h"
+#include "msgcheck/Encodings.h"
 #include "msgcheck/Text.h"
 #include "platform/AsciiCase.h"
 #include "platform/CheckerSystem.h"
@@ -160,7 +161,16 @@ FileCheck CheckFile(const std::string& role, const std::string& path) {
   // A file that is read, or one whose bytes may tell why not.
   if (file.read || file.error.reason == Reason::kEncoding ||
       file.error.reason == Reason::kNotWellFormed) {
-    file.layout = ScanLayout(ReadBytes(path));
+    const std::string bytes = ReadBytes(path);
+    file.layout = ScanLayout(bytes);
+    const FileLayout& layout = file.layout;
+    const bool utf16 = layout.encoding.compare(0, 6, "UTF-16") == 0;
+    const bool singleByte = platform::checker::IsSingleByteEncoding(layout.declaredEncoding);
+    if (!utf16 && (!file.read || (singleByte && layout.nonAscii && !layout.validUtf8 &&
+                                  layout.utf8Sequences == 0))) {
+      const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+      file.layout.bytesAre = BetterEncoding(bytes.substr(start), layout.declaredEncoding);
+    }
   }
   if (!file.read) return file;
 

@@ -124,6 +124,14 @@ std::u32string DecodeUtf16(const std::string& bytes, std::size_t start, bool big
   return text;
 }
 
+// Characters a message likely holds: Latin, Greek and Cyrillic letters,
+// punctuation, CJK. Pairs of single bytes that read as UTF-8 by chance are
+// mostly others.
+bool IsLikelyInText(char32_t c) {
+  return (c >= 0xA0 && c <= 0x24F) || (c >= 0x370 && c <= 0x45F) || (c >= 0x2010 && c <= 0x20AC) ||
+         (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xFF00 && c <= 0xFFEF);
+}
+
 // Byte offsets of the facts a UTF-8 or single-byte file shows.
 struct ByteFacts {
   std::size_t firstNonAscii = kNowhere;
@@ -169,7 +177,7 @@ std::u32string Decode(const std::string& bytes, FileLayout* layout, ByteFacts* f
       ++p;
       continue;
     }
-    if (length > 1) {
+    if (length > 1 && IsLikelyInText(Utf8Value(bytes, p, length))) {
       ++layout->utf8Sequences;
       if (facts->firstUtf8Sequence == kNowhere) facts->firstUtf8Sequence = p;
     }

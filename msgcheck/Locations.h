@@ -56,7 +56,8 @@ struct FileLayout {
   // Byte-level facts, for telling which encoding the bytes are really in.
   bool nonAscii = false;
   bool validUtf8 = true;          // every byte above 0x7F is part of a UTF-8 sequence
-  std::size_t utf8Sequences = 0;  // well-formed UTF-8 sequences of two bytes or more
+  std::size_t utf8Sequences = 0;  // UTF-8 sequences of characters a text likely holds
+  std::string bytesAre;           // the encoding the bytes read well in, where the declared one reads them badly
   bool c1Bytes = false;           // bytes 0x80 to 0x9F
   Position firstNonAscii;
   Position firstUtf8Sequence;
