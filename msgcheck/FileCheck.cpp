@@ -166,7 +166,8 @@ FileCheck CheckFile(const std::string& role, const std::string& path) {
     const FileLayout& layout = file.layout;
     const bool utf16 = layout.encoding.compare(0, 6, "UTF-16") == 0;
     const bool singleByte = platform::checker::IsSingleByteEncoding(layout.declaredEncoding);
-    if (!utf16 && (!file.read || (singleByte && layout.nonAscii && !layout.validUtf8 &&
+    // A file cut inside a character says so itself; its bytes tell no encoding.
+    if (!utf16 && !layout.endsInsideCharacter && (!file.read || (singleByte && layout.nonAscii && !layout.validUtf8 &&
                                   layout.utf8Sequences == 0))) {
       const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
       file.layout.bytesAre = BetterEncoding(bytes.substr(start), layout.declaredEncoding);
