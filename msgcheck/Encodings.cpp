@@ -9,9 +9,9 @@ namespace msgcheck {
 namespace {
 
 // Tried in this order; the first of equal scores wins.
-const char* const kCandidates[] = {"UTF-8",  "windows-1252", "windows-1251", "KOI8-R",
-                                   "windows-1250", "windows-1253", "Shift_JIS", "EUC-JP",
-                                   "GBK",    "Big5",         "EUC-KR"};
+const char* const kCandidates[] = {"UTF-8",        "windows-1252", "windows-1251", "KOI8-R",
+                                   "windows-1250", "windows-1253", "Shift_JIS",    "EUC-JP",
+                                   "GBK",          "Big5",         "EUC-KR"};
 
 constexpr long kUnreadable = std::numeric_limits<long>::min();
 
@@ -38,7 +38,8 @@ bool IsUpper(char16_t c) {
 }
 
 bool IsCjk(char16_t c) {
-  return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xFF00 && c <= 0xFFEF);
+  return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Text reads well where its letters are mostly small ones of one script or

@@ -69,7 +69,8 @@ void CheckMessages(const platform::XmlNode& culture, const FileLayout& layout, s
       for (long k = 0; k < insideCount && seen.childElement.empty(); ++k) {
         messagefile::NodePtr child = inside->Item(k);
         const std::u16string childName = child ? child->NodeName() : std::u16string();
-        if (!childName.empty() && childName[0] != u'#') seen.childElement = Utf8FromUtf16(childName);
+        if (!childName.empty() && childName[0] != u'#')
+          seen.childElement = Utf8FromUtf16(childName);
       }
       check->keys[message.key] = message.origin == CMsgCatalogReport::Origin::kBuiltInForEmpty
                                      ? KeyUse::kEmpty
@@ -167,8 +168,9 @@ FileCheck CheckFile(const std::string& role, const std::string& path) {
     const bool utf16 = layout.encoding.compare(0, 6, "UTF-16") == 0;
     const bool singleByte = platform::checker::IsSingleByteEncoding(layout.declaredEncoding);
     // A file cut inside a character says so itself; its bytes tell no encoding.
-    if (!utf16 && !layout.endsInsideCharacter && (!file.read || (singleByte && layout.nonAscii && !layout.validUtf8 &&
-                                  layout.utf8Sequences == 0))) {
+    if (!utf16 && !layout.endsInsideCharacter &&
+        (!file.read ||
+         (singleByte && layout.nonAscii && !layout.validUtf8 && layout.utf8Sequences == 0))) {
       const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
       file.layout.bytesAre = BetterEncoding(bytes.substr(start), layout.declaredEncoding);
     }

@@ -24,8 +24,8 @@ struct MessageCheck {
   std::u16string text;  // as the reader gives it
   CMsgCatalogReport::Origin origin = CMsgCatalogReport::Origin::kCulture;
   Position position;
-  Position textPosition;      // where its text starts
-  std::string childElement;   // the first element inside it, e.g. "br"; empty when none
+  Position textPosition;     // where its text starts
+  std::string childElement;  // the first element inside it, e.g. "br"; empty when none
 };
 
 struct CultureCheck {

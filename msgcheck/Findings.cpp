@@ -138,8 +138,8 @@ std::u32string CodePoints(const std::string& utf8) {
 
 bool IsWhite(char32_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000 || c == 0xFEFF;
+         (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000 || c == 0xFEFF;
 }
 
 bool IsHexDigit(char32_t c) {
@@ -261,7 +261,8 @@ std::size_t FindEscape(const std::u16string& text, std::size_t* length) {
     }
     if (next == u'u' && i + 5 < text.size() + 0 && i + 6 <= text.size()) {
       bool hex = true;
-      for (std::size_t k = i + 2; k < i + 6; ++k) hex = hex && text[k] < 0x80 && IsHexDigit(text[k]);
+      for (std::size_t k = i + 2; k < i + 6; ++k)
+        hex = hex && text[k] < 0x80 && IsHexDigit(text[k]);
       if (hex) {
         *length = 6;
         return i;
@@ -543,12 +544,14 @@ class CultureFindings {
     auto leading = [](const std::u16string& t) { return !t.empty() && IsWhite(t.front()); };
     auto trailing = [](const std::u16string& t) { return !t.empty() && IsWhite(t.back()); };
     if (leading(text) != leading(original)) {
-      differences.push_back(leading(text) ? "begins with white space, the source text does not"
-                                          : "does not begin with white space as the source text does");
+      differences.push_back(leading(text)
+                                ? "begins with white space, the source text does not"
+                                : "does not begin with white space as the source text does");
     }
     if (trailing(text) != trailing(original)) {
-      differences.push_back(trailing(text) ? "ends with white space, the source text does not"
-                                           : "does not end with white space as the source text does");
+      differences.push_back(trailing(text)
+                                ? "ends with white space, the source text does not"
+                                : "does not end with white space as the source text does");
     }
     if (!differences.empty()) {
       std::string joined;
@@ -592,7 +595,7 @@ class CultureFindings {
   const SourceTexts& m_source;
   std::vector<Finding>* m_out;
   std::map<std::uint32_t, std::size_t> m_firstWithLcid;  // each LCID's first culture
-  long m_lastNeutral = -1;                                // the last culture marked Neutral
+  long m_lastNeutral = -1;                               // the last culture marked Neutral
 };
 
 void LayoutFindings(const FileCheck& file, std::vector<Finding>* findings) {
@@ -637,8 +640,9 @@ std::string Diagnosis(const FileCheck& file) {
   const FileLayout& layout = file.layout;
   if (!layout.scanned) return std::string();
   std::string said;
-  const std::string declared =
-      layout.declaredEncoding.empty() ? std::string("UTF-8 (none declared)") : layout.declaredEncoding;
+  const std::string declared = layout.declaredEncoding.empty()
+                                   ? std::string("UTF-8 (none declared)")
+                                   : layout.declaredEncoding;
   if (!layout.bytesAre.empty()) {
     said += " (declared " + declared + ", the bytes are " + layout.bytesAre + ")";
   }
@@ -805,12 +809,12 @@ std::vector<Finding> FileFindings(const FileCheck& file, bool neutralExpected,
   if (file.path.empty() && !message && !neutralExpected) return findings;
   if (!file.read) {
     const std::string code = file.path.empty() ? "not-named" : ReasonCode(file.error);
-    findings.push_back(
-        Finding{file.path, Position{file.error.line, file.error.column}, SeverityOf(code), code,
-                ReasonText(file) + Diagnosis(file) +
-                    (message ? ": the neutral message file is read instead"
-                             : ": where boxes need it, they show built-in texts"),
-                file.role, -1});
+    findings.push_back(Finding{file.path, Position{file.error.line, file.error.column},
+                               SeverityOf(code), code,
+                               ReasonText(file) + Diagnosis(file) +
+                                   (message ? ": the neutral message file is read instead"
+                                            : ": where boxes need it, they show built-in texts"),
+                               file.role, -1});
     return findings;
   }
   LayoutFindings(file, &findings);

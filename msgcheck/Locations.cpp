@@ -129,14 +129,14 @@ std::u32string DecodeUtf16(const std::string& bytes, std::size_t start, bool big
 // mostly others.
 bool IsLikelyInText(char32_t c) {
   return (c >= 0xA0 && c <= 0x24F) || (c >= 0x370 && c <= 0x45F) || (c >= 0x2010 && c <= 0x20AC) ||
-         (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xFF00 && c <= 0xFFEF);
+         (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+         (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Byte offsets of the facts a UTF-8 or single-byte file shows.
 struct ByteFacts {
   std::size_t firstNonAscii = kNowhere;
   std::size_t firstUtf8Sequence = kNowhere;
-  std::size_t firstC1Byte = kNowhere;
 };
 
 // The characters of a file in its encoding; the byte facts besides.
@@ -165,10 +165,6 @@ std::u32string Decode(const std::string& bytes, FileLayout* layout, ByteFacts* f
     if (byte >= 0x80) {
       if (facts->firstNonAscii == kNowhere) facts->firstNonAscii = p;
       layout->nonAscii = true;
-      if (byte <= 0x9F) {
-        layout->c1Bytes = true;
-        if (facts->firstC1Byte == kNowhere) facts->firstC1Byte = p;
-      }
     }
     const std::size_t length = Utf8SequenceLength(bytes, p, &incomplete);
     if (length == 0) {
@@ -212,7 +208,6 @@ std::u32string Decode(const std::string& bytes, FileLayout* layout, ByteFacts* f
   }
   // A name not known here: each byte counts as one character, which holds
   // for every single-byte code page.
-  layout->decodedAsDeclared = false;
   std::u32string text;
   text.reserve(bytes.size() - *start);
   for (std::size_t p = *start; p < bytes.size(); ++p)
@@ -299,8 +294,9 @@ FileLayout ScanLayout(const std::string& bytes) {
   auto at = [&lineStarts](std::size_t index) {
     const auto line = std::upper_bound(lineStarts.begin(), lineStarts.end(), index);
     const auto number = line - lineStarts.begin();
-    return Position{static_cast<long>(number),
-                    static_cast<long>(index - lineStarts[static_cast<std::size_t>(number - 1)] + 1)};
+    return Position{
+        static_cast<long>(number),
+        static_cast<long>(index - lineStarts[static_cast<std::size_t>(number - 1)] + 1)};
   };
   // Byte facts are placed where each byte is one character.
   auto atByte = [&](std::size_t offset) {
@@ -308,7 +304,6 @@ FileLayout ScanLayout(const std::string& bytes) {
   };
   layout.firstNonAscii = atByte(facts.firstNonAscii);
   layout.firstUtf8Sequence = atByte(facts.firstUtf8Sequence);
-  layout.firstC1Byte = atByte(facts.firstC1Byte);
 
   std::vector<std::size_t> open;
   std::size_t p = 0;

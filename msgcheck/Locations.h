@@ -23,20 +23,20 @@ struct Position {
 };
 
 struct Attribute {
-  std::string name;  // UTF-8, as written
+  std::string name;   // UTF-8, as written
   std::string value;  // UTF-8, as written (references not replaced)
 };
 
 struct StartTag {
   std::string name;  // UTF-8, as written
   Position position;
-  Position content;  // the first character after the start tag
+  Position content;        // the first character after the start tag
   int depth = 0;           // the root element has 0
   std::size_t parent = 0;  // index of the enclosing start tag; itself for the root
   bool hasParent = false;
-  long ordinal = 0;                     // among the start tags of the same name, from 0
-  std::vector<std::size_t> children;    // element children, in order
-  std::vector<Attribute> attributes;    // kept for tags named like Culture only
+  long ordinal = 0;                   // among the start tags of the same name, from 0
+  std::vector<std::size_t> children;  // element children, in order
+  std::vector<Attribute> attributes;  // kept for tags named like Culture only
 };
 
 // A start tag of a culture that a comment holds: a culture nobody gets.
@@ -46,25 +46,23 @@ struct CommentedTag {
 };
 
 struct FileLayout {
-  bool scanned = false;  // false for a file that cannot be read at all
-  std::string encoding;  // how the characters were decoded: "UTF-8", "UTF-16LE", a declared name
-  bool decodedAsDeclared = true;  // false where the declared name is not known here
   std::vector<StartTag> tags;
   std::map<std::string, std::vector<std::size_t>> tagsNamed;
   std::vector<CommentedTag> commentedCultures;
+  std::string encoding;  // how the characters were decoded: "UTF-8", "UTF-16LE", a declared name
   std::string declaredEncoding;  // from the XML declaration, as written
+  std::string
+      bytesAre;  // the encoding the bytes read well in, where the declared one reads them badly
   // Byte-level facts, for telling which encoding the bytes are really in.
-  bool nonAscii = false;
-  bool validUtf8 = true;          // every byte above 0x7F is part of a UTF-8 sequence
   std::size_t utf8Sequences = 0;  // UTF-8 sequences of characters a text likely holds
-  std::string bytesAre;           // the encoding the bytes read well in, where the declared one reads them badly
-  bool c1Bytes = false;           // bytes 0x80 to 0x9F
   Position firstNonAscii;
   Position firstUtf8Sequence;
-  Position firstC1Byte;
   // How the file ends: inside an element (truncated?) or a character.
   std::vector<std::size_t> openAtEnd;
   bool endsInsideCharacter = false;
+  bool scanned = false;  // false for a file that cannot be read at all
+  bool nonAscii = false;
+  bool validUtf8 = true;  // every byte above 0x7F is part of a UTF-8 sequence
 };
 
 // bytes: the whole file.

@@ -381,7 +381,8 @@ std::string SarifReport(const Report& report) {
            "},\"defaultConfiguration\":{\"level\":" + JsonString(SeverityName(kinds[i].severity)) +
            "}}";
   }
-  out += "]}},\"results\":[";
+  // Columns count characters (code points) of the decoded file, as editors do.
+  out += "]}},\"columnKind\":\"unicodeCodePoints\",\"results\":[";
   for (std::size_t i = 0; i < report.findings.size(); ++i) {
     const Finding& finding = report.findings[i];
     long rule = 0;

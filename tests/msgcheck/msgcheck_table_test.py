@@ -225,6 +225,7 @@ class FixtureTable(unittest.TestCase):
                 got_status, out, _ = run("--sarif", "--lcid", "0409", fixture(name), fixture("clean.xml"))
                 self.assertEqual(got_status, status, name)
                 log = json.loads(out)
+                self.assertEqual(log["runs"][0]["columnKind"], "unicodeCodePoints")
                 results = log["runs"][0]["results"]
                 rules = log["runs"][0]["tool"]["driver"]["rules"]
                 self.assertEqual([(r["ruleId"], r["level"]) for r in results if r.get("locations")],

@@ -117,8 +117,9 @@ bool DecodeBytes(const std::string& encoding, const std::string& bytes, std::u16
   std::size_t inLeft = bytes.size();
   char* outPointer = &out[0];
   std::size_t outLeft = out.size();
-  const bool done = iconv(convert, &in, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1) &&
-                    iconv(convert, nullptr, nullptr, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
+  const bool done =
+      iconv(convert, &in, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1) &&
+      iconv(convert, nullptr, nullptr, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
   (void)iconv_close(convert);
   if (!done || inLeft != 0) return false;
   const std::size_t length = (out.size() - outLeft) / 2;
@@ -182,7 +183,8 @@ bool IsUserLcid(std::uint32_t lcid) {
 
 std::string UserCodeSet() {
   const char* name = std::getenv("LC_ALL");
-  locale_t locale = newlocale(LC_CTYPE_MASK, name != nullptr ? name : "", static_cast<locale_t>(nullptr));
+  locale_t locale =
+      newlocale(LC_CTYPE_MASK, name != nullptr ? name : "", static_cast<locale_t>(nullptr));
   if (locale == static_cast<locale_t>(nullptr)) return std::string();
   const char* codeSet = nl_langinfo_l(CODESET, locale);
   std::string result = codeSet != nullptr ? codeSet : "";
