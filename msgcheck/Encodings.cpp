@@ -22,22 +22,22 @@ struct Score {
 
 // Characters no message has: controls, box drawing, private use, and the
 // replacement character.
-bool IsOdd(char16_t c) {
+bool IsOdd(char32_t c) {
   return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F) ||
          (c >= 0x2500 && c <= 0x259F) || (c >= 0xE000 && c <= 0xF8FF) || c == 0xFFFD;
 }
 
-bool IsLower(char16_t c) {
+bool IsLower(char32_t c) {
   return (c >= 0xDF && c <= 0xFF && c != 0xF7) || (c >= 0x0430 && c <= 0x045F) ||
          (c >= 0x03AC && c <= 0x03CE) || (c >= 0x0100 && c <= 0x017F && (c & 1) != 0);
 }
 
-bool IsUpper(char16_t c) {
+bool IsUpper(char32_t c) {
   return (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x0400 && c <= 0x042F) ||
          (c >= 0x0386 && c <= 0x03AB);
 }
 
-bool IsCjk(char16_t c) {
+bool IsCjk(char32_t c) {
   return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
          (c >= 0xFF00 && c <= 0xFFEF);
 }
@@ -50,15 +50,9 @@ Score ScoreOf(const std::string& bytes, const std::string& encoding) {
   if (!platform::checker::DecodeBytes(encoding, bytes, &text)) return score;
   score.value = 0;
   for (char16_t c : text) {
-    if (c < 0x80 && !IsOdd(c)) continue;
-    if (IsOdd(c)) {
-      ++score.odd;
-      score.value -= 20;
-    } else if (IsLower(c) || IsCjk(c)) {
-      ++score.value;
-    } else if (IsUpper(c)) {
-      --score.value;
-    }
+    const int one = ReadingScore(c);
+    if (one <= -20) ++score.odd;
+    score.value += one;
   }
   return score;
 }
@@ -73,6 +67,13 @@ std::string Folded(const std::string& name) {
 }
 
 }  // namespace
+
+int ReadingScore(char32_t c) {
+  if (IsOdd(c)) return -20;
+  if (c < 0x80) return 0;
+  if (IsLower(c) || IsCjk(c)) return 1;
+  return IsUpper(c) ? -1 : 0;
+}
 
 std::string BetterEncoding(const std::string& bytes, const std::string& declared) {
   const std::string name = declared.empty() ? std::string("UTF-8") : declared;

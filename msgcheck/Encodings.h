@@ -14,6 +14,10 @@ namespace msgcheck {
 // reads them badly and another reads them well; empty otherwise.
 std::string BetterEncoding(const std::string& bytes, const std::string& declared);
 
+// How well one character reads in a text: a small letter or a CJK character
+// +1, a capital -1, a control, box drawing or private use -20, others 0.
+int ReadingScore(char32_t c);
+
 }  // namespace msgcheck
 
 #endif

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "msgcheck/Encodings.h"
 #include "platform/CheckerSystem.h"
 
 namespace msgcheck {
@@ -128,16 +129,23 @@ std::u32string DecodeUtf16(const std::string& bytes, std::size_t start, bool big
 // punctuation, CJK. Pairs of single bytes that read as UTF-8 by chance are
 // mostly others.
 bool IsLikelyInText(char32_t c) {
-  return (c >= 0xA0 && c <= 0x24F) || (c >= 0x370 && c <= 0x45F) || (c >= 0x2010 && c <= 0x20AC) ||
+  return (c >= 0xA0 && c <= 0x17F) || (c >= 0x370 && c <= 0x45F) || (c >= 0x2010 && c <= 0x20AC) ||
          (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
          (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 // Byte offsets of the facts a UTF-8 or single-byte file shows.
 struct ByteFacts {
+  struct Sequence {
+    std::size_t offset;
+    std::size_t length;
+    char32_t value;
+  };
   std::size_t firstNonAscii = kNowhere;
-  std::size_t firstUtf8Sequence = kNowhere;
+  std::vector<Sequence> sequences;  // UTF-8 sequences of likely characters, the first few
 };
+
+constexpr std::size_t kSequencesWeighed = 4096;
 
 // The characters of a file in its encoding; the byte facts besides.
 std::u32string Decode(const std::string& bytes, FileLayout* layout, ByteFacts* facts,
@@ -173,9 +181,9 @@ std::u32string Decode(const std::string& bytes, FileLayout* layout, ByteFacts* f
       ++p;
       continue;
     }
-    if (length > 1 && IsLikelyInText(Utf8Value(bytes, p, length))) {
-      ++layout->utf8Sequences;
-      if (facts->firstUtf8Sequence == kNowhere) facts->firstUtf8Sequence = p;
+    if (length > 1 && facts->sequences.size() < kSequencesWeighed &&
+        IsLikelyInText(Utf8Value(bytes, p, length))) {
+      facts->sequences.push_back(ByteFacts::Sequence{p, length, Utf8Value(bytes, p, length)});
     }
     utf8.push_back(Utf8Value(bytes, p, length));
     p += length;
@@ -303,7 +311,22 @@ FileLayout ScanLayout(const std::string& bytes) {
     return offset != kNowhere && oneCharacterPerByte ? at(offset - start) : Position{};
   };
   layout.firstNonAscii = atByte(facts.firstNonAscii);
-  layout.firstUtf8Sequence = atByte(facts.firstUtf8Sequence);
+  // In a file of single bytes, a sequence counts as UTF-8 pasted in where it
+  // reads better so ("\u00e9") than as its bytes do ("\u00c3\u00a9"); a
+  // capital and a small letter ("\u0412\u0456" in windows-1251) read well
+  // as they are.
+  std::size_t firstUtf8 = kNowhere;
+  for (const ByteFacts::Sequence& sequence : facts.sequences) {
+    if (oneCharacterPerByte && layout.encoding != "UTF-8") {
+      int asBytes = 0;
+      for (std::size_t k = 0; k < sequence.length; ++k)
+        asBytes += ReadingScore(text[sequence.offset - start + k]);
+      if (ReadingScore(sequence.value) <= asBytes) continue;
+    }
+    ++layout.utf8Sequences;
+    if (firstUtf8 == kNowhere) firstUtf8 = sequence.offset;
+  }
+  layout.firstUtf8Sequence = atByte(firstUtf8);
 
   std::vector<std::size_t> open;
   std::size_t p = 0;

@@ -175,9 +175,10 @@ TEST(MsgCheckDifferential, FixtureFilesShowWhatTheCheckerSays) {
       {"createlib-percent.xml", "en_US.UTF-8"},
       {"neutral-overridden.xml", "fr_FR.UTF-8"},
       {"encoding.xml", "de_DE.UTF-8"},
-      // Mistakes the checker names by comparing texts, identities and bytes.
+      // Mistakes the checker names by comparing texts, identities and bytes
+      // (a title of two lines, text-whitespace.xml, cannot be told from the
+      // text below it in a box on a terminal).
       {"text-element.xml", "de_DE.UTF-8"},
-      {"text-whitespace.xml", "de_DE.UTF-8"},
       {"text-blank.xml", "ja_JP.UTF-8"},
       {"lcid-no-user.xml", "de_DE.UTF-8"},
       {"lcid-leading.xml", "de_DE.UTF-8"},

@@ -111,6 +111,8 @@ class FixtureTable(unittest.TestCase):
           ("message", 2, "code-page-lacks", "warning", 4, 81)]),
         ("encoding-utf8-as-shift-jis.xml", 2, [("message", None, "not-well-formed", "error", 4, 42)]),
         ("truncated.xml", 2, [("message", None, "not-well-formed", "error", 4, 41)]),
+        # Capitals beside small letters or quotes in windows-1251 are no UTF-8.
+        ("clean-windows-1251.xml", 0, []),
         ("locate-shift-jis.xml", 1, [("message", 2, "not-a-key", "warning", 4, 59)]),
         ("locate-latin1.xml", 1, [("message", 2, "not-a-key", "warning", 4, 65)]),
         ("locate-utf16.xml", 1, [("message", 2, "not-a-key", "warning", 4, 54)]),
