@@ -112,7 +112,7 @@ print(f"{name:<30} peak {kib/1024:.1f} MiB for a line of {size/1048576:.0f} MiB:
 
 measure_msgcheck() {
   local input=$out/inputs/msgcheck-children-100000.xml
-  compare msgcheck-100000-children "<= 30x" "true" \
+  compare msgcheck-100000-children "<= 10x" "true" \
     "$out/release/bin/tellan-msgcheck --json $input" "xmllint --noout $input" "xmllint --noout"
 }
 
