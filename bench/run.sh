@@ -39,6 +39,25 @@ prepare() {
   if [[ ! -f $out/inputs/cultures-10000.xml || $root/bench/make_inputs.py -nt $out/inputs/cultures-10000.xml ]]; then
     python3 "$root/bench/make_inputs.py" "$out/inputs" 0409
   fi
+  prepare_msgcheck
+}
+
+# The checker's input: one culture of 100,000 child elements, each a message
+# the checker locates (a repeated key). Locating is one pass over the file,
+# so the checker costs a constant multiple of xmllint's reading it.
+prepare_msgcheck() {
+  cmake --build "$out/release" -j"$jobs" --target tellan_msgcheck >/dev/null
+  local input=$out/inputs/msgcheck-children-100000.xml
+  [[ -f $input && $input -nt $root/bench/run.sh ]] && return
+  mkdir -p "$out/inputs"
+  python3 - "$input" <<'PY'
+import sys
+with open(sys.argv[1], "w", encoding="utf-8") as f:
+    f.write('<?xml version="1.0" encoding="UTF-8"?>\n<Messages>\n  <Culture LCID="0409" Neutral="true">\n')
+    for i in range(100000):
+        f.write("    <ErrVSTNoSupportFile>Text %d</ErrVSTNoSupportFile>\n" % i)
+    f.write("  </Culture>\n</Messages>\n")
+PY
 }
 
 rows=()
@@ -91,6 +110,12 @@ print(f"{name:<30} peak {kib/1024:.1f} MiB for a line of {size/1048576:.0f} MiB:
     "$name" "$kib" "$bytes")")
 }
 
+measure_msgcheck() {
+  local input=$out/inputs/msgcheck-children-100000.xml
+  compare msgcheck-100000-children "<= 10x" "true" \
+    "$out/release/bin/tellan-msgcheck --json $input" "xmllint --noout $input" "xmllint --noout"
+}
+
 measure() {
   local work=$out/work inputs=$out/inputs
   # No box may wait for Enter at a terminal or for a click on a desktop:
@@ -122,6 +147,8 @@ measure() {
   done
   unset LC_ALL
   export TELLAN_REGISTRY_FILE=$inputs/none.reg
+
+  measure_msgcheck
 
   compare start-up-no-box "<= 1.1x" "true" "$out/null/tellan x y" "$out/minimal-cxx" "minimal C++ program"
   compare start-up-no-box-vs-c "(info)" "true" "$out/null/tellan x y" "$out/minimal" "minimal C program"

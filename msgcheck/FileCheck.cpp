@@ -6,6 +6,7 @@
 
 #include "messages/BuiltInMessages.h"
 #include "messages/MessageFileReading.h"
+#include "msgcheck/Encodings.h"
 #include "msgcheck/Text.h"
 #include "platform/AsciiCase.h"
 #include "platform/CheckerSystem.h"
@@ -55,10 +56,22 @@ void CheckMessages(const platform::XmlNode& culture, const FileLayout& layout, s
     if (seen.element) {
       const std::size_t at =
           tag < layout.tags.size() ? NthChildTag(layout, tag, elements) : layout.tags.size();
-      if (at < layout.tags.size()) seen.position = layout.tags[at].position;
+      if (at < layout.tags.size()) {
+        seen.position = layout.tags[at].position;
+        seen.textPosition = layout.tags[at].content;
+      }
       ++elements;
     }
     if (IsBuiltInKey(message.key)) {
+      // Elements inside a text add their texts, not themselves.
+      messagefile::NodeListPtr inside = messagefile::MessagesOf(*node);
+      const long insideCount = inside->Length();
+      for (long k = 0; k < insideCount && seen.childElement.empty(); ++k) {
+        messagefile::NodePtr child = inside->Item(k);
+        const std::u16string childName = child ? child->NodeName() : std::u16string();
+        if (!childName.empty() && childName[0] != u'#')
+          seen.childElement = Utf8FromUtf16(childName);
+      }
       check->keys[message.key] = message.origin == CMsgCatalogReport::Origin::kBuiltInForEmpty
                                      ? KeyUse::kEmpty
                                      : KeyUse::kText;
@@ -80,7 +93,10 @@ void CheckCulture(const platform::XmlNode& culture, long index, FileCheck* file)
   check.index = index;
   const std::string tagName = Utf8FromUtf16(messagefile::kCultureTag);
   const std::size_t tag = NthTagNamed(file->layout, tagName, index);
-  if (tag < file->layout.tags.size()) check.position = file->layout.tags[tag].position;
+  if (tag < file->layout.tags.size()) {
+    check.position = file->layout.tags[tag].position;
+    check.attributes = file->layout.tags[tag].attributes;
+  }
   std::u16string lcid = messagefile::GetAttributeText(culture, "LCID");
   check.lcidText = Utf8FromUtf16(lcid);
   check.lcid = messagefile::CultureLCID(culture);
@@ -94,17 +110,16 @@ void CheckCulture(const platform::XmlNode& culture, long index, FileCheck* file)
   check.hasNeutral = culture.GetAttribute(u"Neutral", &neutral);
   check.neutralText = Utf8FromUtf16(messagefile::GetAttributeText(culture, "Neutral"));
   check.neutral = messagefile::IsNeutralCulture(culture) != FALSE;
+  std::u16string name;
+  check.hasName = culture.GetAttribute(u"Name", &name);
+  check.nameText = Utf8FromUtf16(name);
   CheckMessages(culture, file->layout, tag, &check);
   // A culture pasted into a message of another one.
   if (tag < file->layout.tags.size()) {
     for (std::size_t up = tag; file->layout.tags[up].hasParent;) {
       const std::size_t parent = file->layout.tags[up].parent;
       if (file->layout.tags[parent].name == tagName) {
-        long outer = 0;
-        for (std::size_t i = 0; i < parent; ++i) {
-          if (file->layout.tags[i].name == tagName) ++outer;
-        }
-        check.enclosingCulture = outer;
+        check.enclosingCulture = file->layout.tags[parent].ordinal;
         check.enclosingKey = file->layout.tags[up].name;
         break;
       }
@@ -143,8 +158,24 @@ FileCheck CheckFile(const std::string& role, const std::string& path) {
   document->SetAsync(false);
   file.read = document->Load(path.c_str());
   file.error = document->LastError();
+  using Reason = platform::XmlLoadError::Reason;
+  // A file that is read, or one whose bytes may tell why not.
+  if (file.read || file.error.reason == Reason::kEncoding ||
+      file.error.reason == Reason::kNotWellFormed) {
+    const std::string bytes = ReadBytes(path);
+    file.layout = ScanLayout(bytes);
+    const FileLayout& layout = file.layout;
+    const bool utf16 = layout.encoding.compare(0, 6, "UTF-16") == 0;
+    const bool singleByte = platform::checker::IsSingleByteEncoding(layout.declaredEncoding);
+    // A file cut inside a character says so itself; its bytes tell no encoding.
+    if (!utf16 && !layout.endsInsideCharacter &&
+        (!file.read ||
+         (singleByte && layout.nonAscii && !layout.validUtf8 && layout.utf8Sequences == 0))) {
+      const std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+      file.layout.bytesAre = BetterEncoding(bytes.substr(start), layout.declaredEncoding);
+    }
+  }
   if (!file.read) return file;
-  file.layout = ScanLayout(ReadBytes(path));
 
   messagefile::NodeListPtr cultures = messagefile::ListCultures(*document);
   const long count = cultures ? cultures->Length() : 0;

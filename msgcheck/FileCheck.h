@@ -24,6 +24,8 @@ struct MessageCheck {
   std::u16string text;  // as the reader gives it
   CMsgCatalogReport::Origin origin = CMsgCatalogReport::Origin::kCulture;
   Position position;
+  Position textPosition;     // where its text starts
+  std::string childElement;  // the first element inside it, e.g. "br"; empty when none
 };
 
 struct CultureCheck {
@@ -34,6 +36,9 @@ struct CultureCheck {
   std::string zeroDigits;              // characters ParseLCID reads as a 0 digit
   bool hasNeutral = false;             // a Neutral attribute at all
   std::string neutralText;             // as written, UTF-8
+  bool hasName = false;                // a Name attribute, which the program does not read
+  std::string nameText;                // as written, UTF-8
+  std::vector<Attribute> attributes;   // of its start tag, as written
   bool neutral = false;                // marked as the program reads the mark
   std::vector<MessageCheck> messages;  // in order
   std::map<std::string, KeyUse> keys;  // each built-in key, as the last message with it leaves it

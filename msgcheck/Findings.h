@@ -5,6 +5,8 @@
 #ifndef TELLAN_MSGCHECK_FINDINGS_H
 #define TELLAN_MSGCHECK_FINDINGS_H
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,9 +42,23 @@ const char* SeverityName(Severity severity);
 // The exit statuses a CI job gates on.
 enum ExitStatus { kClean = 0, kFallsBack = 1, kUnreadable = 2, kUsageError = 3 };
 
+// The texts of the culture users fall back to, against which every other
+// culture's texts are compared: the message file's culture marked Neutral
+// (the last one), else the first culture of the neutral file.
+struct SourceTexts {
+  bool present = false;
+  std::string role;  // "message" or "neutral"
+  long culture = -1;
+  std::uint32_t lcid = 0;
+  std::map<std::string, std::u16string> texts;  // the shown keys the culture gives
+};
+SourceTexts SourceOf(const std::vector<FileCheck>& files);
+
 // neutralExpected: the settings are to name a neutral file (no files given).
-std::vector<Finding> FileFindings(const FileCheck& file, bool neutralExpected);
-std::vector<Finding> BoxFindings(const BoxCheck& box);
+std::vector<Finding> FileFindings(const FileCheck& file, bool neutralExpected,
+                                  const SourceTexts& source);
+// files: those the box was loaded from, for the texts of its culture.
+std::vector<Finding> BoxFindings(const BoxCheck& box, const std::vector<FileCheck>& files);
 
 // Why a file could not be read, in words; and as a stable name.
 std::string ReasonText(const FileCheck& file);

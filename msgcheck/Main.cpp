@@ -226,9 +226,10 @@ int main(int argc, char** argv) {
   report.files.push_back(msgcheck::CheckFile("message", messagePath));
   report.files.push_back(msgcheck::CheckFile("neutral", neutralPath));
   const bool neutralExpected = options.files.empty();
+  const msgcheck::SourceTexts source = msgcheck::SourceOf(report.files);
   for (msgcheck::FileCheck& file : report.files) {
     file.path = shown(file.path);
-    std::vector<msgcheck::Finding> found = msgcheck::FileFindings(file, neutralExpected);
+    std::vector<msgcheck::Finding> found = msgcheck::FileFindings(file, neutralExpected, source);
     report.findings.insert(report.findings.end(), found.begin(), found.end());
   }
   if (options.user != msgcheck::Options::User::kNone) {
@@ -236,7 +237,7 @@ int main(int argc, char** argv) {
     if (options.user == msgcheck::Options::User::kLocale) report.userLocale = options.locale;
     report.box = msgcheck::CheckBox(messagePath, neutralPath, userLcid);
     report.box.culturePath = shown(report.box.culturePath);
-    std::vector<msgcheck::Finding> found = msgcheck::BoxFindings(report.box);
+    std::vector<msgcheck::Finding> found = msgcheck::BoxFindings(report.box, report.files);
     report.findings.insert(report.findings.end(), found.begin(), found.end());
   }
   if (options.stats || options.minCompleteness >= 0) {

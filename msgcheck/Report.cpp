@@ -456,7 +456,8 @@ std::string SarifReport(const Report& report) {
            "},\"defaultConfiguration\":{\"level\":" + JsonString(SeverityName(kinds[i].severity)) +
            "}}";
   }
-  out += "]}},\"results\":[";
+  // Columns count characters (code points) of the decoded file, as editors do.
+  out += "]}},\"columnKind\":\"unicodeCodePoints\",\"results\":[";
   bool first = true;
   auto result = [&](const Finding& finding, const std::string& fingerprint, bool known) {
     const char* state = !report.hasBaseline                 ? nullptr

@@ -47,6 +47,30 @@ std::vector<KnownLocale> KnownUserLocales();
 std::u16string LackedInAnsiCodePage(std::uint32_t lcid, const std::u16string& text,
                                     unsigned* codePage);
 
+// The bytes of a file in the encoding it declares, as the program's reader
+// decodes them (any name the reader takes), as UTF-16; false where the name
+// is not known here or a byte is not in the encoding.
+bool DecodeBytes(const std::string& encoding, const std::string& bytes, std::u16string* text);
+
+// Whether each character of the named encoding is one byte.
+bool IsSingleByteEncoding(const std::string& encoding);
+
+// The LCID of a locale name ("de-DE", "fr_FR", "fr_FR.UTF-8", any letter
+// case); 0 for a name no locale has.
+std::uint32_t LcidOfLocaleName(const std::string& name);
+
+// The name of the locale of lcid ("de-DE"); empty where none has it.
+std::string LocaleNameOfLcid(std::uint32_t lcid);
+
+// Whether a user's locale can have lcid: one of a region, not of a language
+// alone ("de", 0x0007) or a script ("zh-Hant"), which no user has.
+bool IsUserLcid(std::uint32_t lcid);
+
+// The code set a user's texts are converted in where it is not Unicode
+// (Linux with --locale de_DE.ISO-8859-1); empty where every character
+// converts, or the Windows ANSI code page decides (LackedInAnsiCodePage).
+std::string UserCodeSet();
+
 // A narrow text of the catalog (the code set of the user's locale) as UTF-8.
 std::string Utf8FromNarrow(const std::string& text);
 

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwctype>
+#include <string>
 #include <vector>
 
 #include "platform/Services.h"
@@ -31,7 +33,96 @@ BOOL CALLBACK AddLocale(LPWSTR name, DWORD, LPARAM context) {
   return TRUE;
 }
 
+// Encoding names as MSXML takes them, with their Windows code pages.
+struct NamedCodePage {
+  const char* name;  // folded: lower case, without '-', '_' and spaces
+  UINT codePage;
+};
+
+constexpr NamedCodePage kCodePages[] = {
+    {"usascii", 20127},    {"ascii", 20127},      {"iso88591", 28591},   {"latin1", 28591},
+    {"iso88592", 28592},   {"iso88593", 28593},   {"iso88594", 28594},   {"iso88595", 28595},
+    {"iso88596", 28596},   {"iso88597", 28597},   {"iso88598", 28598},   {"iso88599", 28599},
+    {"iso885913", 28603},  {"iso885915", 28605},  {"windows1250", 1250}, {"windows1251", 1251},
+    {"windows1252", 1252}, {"windows1253", 1253}, {"windows1254", 1254}, {"windows1255", 1255},
+    {"windows1256", 1256}, {"windows1257", 1257}, {"windows1258", 1258}, {"koi8r", 20866},
+    {"koi8u", 21866},      {"shiftjis", 932},     {"sjis", 932},         {"windows31j", 932},
+    {"eucjp", 20932},      {"gb2312", 936},       {"gbk", 936},          {"gb18030", 54936},
+    {"big5", 950},         {"euckr", 949},        {"ksc56011987", 949},  {"utf8", CP_UTF8},
+};
+
+UINT CodePageOf(const std::string& encoding) {
+  std::string folded;
+  for (char c : encoding) {
+    if (c == '-' || c == '_' || c == ' ') continue;
+    folded.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  for (const NamedCodePage& row : kCodePages) {
+    if (folded == row.name) return row.codePage;
+  }
+  if (folded.compare(0, 2, "cp") == 0 && folded.size() > 2 &&
+      folded.find_first_not_of("0123456789", 2) == std::string::npos) {
+    return static_cast<UINT>(std::stoul(folded.substr(2)));
+  }
+  return 0;
+}
+
+// A last part of two letters or three digits names a region.
+bool NamesRegion(const std::wstring& name) {
+  const std::size_t dash = name.rfind(L'-');
+  if (dash == std::wstring::npos) return false;
+  const std::wstring part = name.substr(dash + 1, name.find(L'_', dash) - dash - 1);
+  if (part.size() == 2) return std::iswalpha(part[0]) != 0;
+  return part.size() == 3 && std::iswdigit(part[0]) != 0;
+}
+
+std::wstring NameOfLcid(std::uint32_t lcid) {
+  wchar_t name[LOCALE_NAME_MAX_LENGTH];
+  if (::LCIDToLocaleName(lcid, name, LOCALE_NAME_MAX_LENGTH, 0) <= 0) return std::wstring();
+  return name;
+}
+
 }  // namespace
+
+bool DecodeBytes(const std::string& encoding, const std::string& bytes, std::u16string* text) {
+  const UINT codePage = CodePageOf(encoding);
+  if (codePage == 0) return false;
+  text->clear();
+  if (bytes.empty()) return true;
+  const int length = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                                           static_cast<int>(bytes.size()), nullptr, 0);
+  if (length <= 0) return false;
+  std::vector<wchar_t> wide(static_cast<std::size_t>(length));
+  ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(),
+                        static_cast<int>(bytes.size()), wide.data(), length);
+  text->assign(wide.begin(), wide.end());
+  return true;
+}
+
+bool IsSingleByteEncoding(const std::string& encoding) {
+  const UINT codePage = CodePageOf(encoding);
+  CPINFO info;
+  return codePage != 0 && codePage != CP_UTF8 && ::GetCPInfo(codePage, &info) &&
+         info.MaxCharSize == 1;
+}
+
+std::uint32_t LcidOfLocaleName(const std::string& name) {
+  std::wstring wide = WideFromAscii(name.substr(0, name.find_first_of(".@")));
+  for (wchar_t& c : wide) {
+    if (c == L'_') c = L'-';
+  }
+  return ::LocaleNameToLCID(wide.c_str(), 0);
+}
+
+std::string LocaleNameOfLcid(std::uint32_t lcid) {
+  std::string narrow;
+  for (wchar_t c : NameOfLcid(lcid)) narrow.push_back(static_cast<char>(c));
+  return narrow;
+}
+
+bool IsUserLcid(std::uint32_t lcid) { return NamesRegion(NameOfLcid(lcid)); }
+
+std::string UserCodeSet() { return std::string(); }
 
 void PrepareProcess() {}
 

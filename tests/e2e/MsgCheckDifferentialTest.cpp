@@ -166,11 +166,29 @@ TEST(MsgCheckDifferential, FixtureFilesShowWhatTheCheckerSays) {
     const char* lang;
   };
   const Row rows[] = {
-      {"lcid-decimal.xml", "de_DE.UTF-8"},      {"doctype.xml", "de_DE.UTF-8"},
-      {"key-absent.xml", "ja_JP.UTF-8"},        {"not-well-formed.xml", "ja_JP.UTF-8"},
-      {"lcid-duplicate.xml", "de_DE.UTF-8"},    {"key-empty.xml", "en_US.UTF-8"},
-      {"createlib-percent.xml", "en_US.UTF-8"}, {"neutral-overridden.xml", "fr_FR.UTF-8"},
+      {"lcid-decimal.xml", "de_DE.UTF-8"},
+      {"doctype.xml", "de_DE.UTF-8"},
+      {"key-absent.xml", "ja_JP.UTF-8"},
+      {"not-well-formed.xml", "ja_JP.UTF-8"},
+      {"lcid-duplicate.xml", "de_DE.UTF-8"},
+      {"key-empty.xml", "en_US.UTF-8"},
+      {"createlib-percent.xml", "en_US.UTF-8"},
+      {"neutral-overridden.xml", "fr_FR.UTF-8"},
       {"encoding.xml", "de_DE.UTF-8"},
+      // Mistakes the checker names by comparing texts, identities and bytes
+      // (a title of two lines, text-whitespace.xml, cannot be told from the
+      // text below it in a box on a terminal).
+      {"text-element.xml", "de_DE.UTF-8"},
+      {"text-blank.xml", "ja_JP.UTF-8"},
+      {"lcid-no-user.xml", "de_DE.UTF-8"},
+      {"lcid-leading.xml", "de_DE.UTF-8"},
+      {"attribute-case.xml", "de_DE.UTF-8"},
+      {"culture-commented.xml", "ja_JP.UTF-8"},
+      {"truncated.xml", "fr_FR.UTF-8"},
+      {"encoding-mixed.xml", "fr_FR.UTF-8"},
+      {"encoding-cp1252-as-latin1.xml", "de_DE.UTF-8"},
+      {"encoding-koi8r-as-ibm866.xml", "ru_RU.UTF-8"},
+      {"locate-utf16.xml", "ja_JP.UTF-8"},
   };
   const std::string fixtures = TELLAN_MSGCHECK_FIXTURES;
   for (const Row& row : rows) {

@@ -80,7 +80,91 @@ class FixtureTable(unittest.TestCase):
         ("createlib-no-code.xml", 1, [("message", 1, "createlib-no-code", "warning", 3, 184)]),
         ("createlib-conversion.xml", 1, [("message", 1, "createlib-conversion", "warning", 3, 184)]),
         ("createlib-percent.xml", 1, [("message", 1, "createlib-percent", "warning", 3, 184)]),
+        # Texts compared with the source: located at the text, elements at their tag.
+        ("text-placeholder.xml", 1, [("message", 2, "text-placeholder", "warning", 4, 102)]),
+        ("text-element.xml", 1, [("message", 2, "text-markup", "warning", 4, 81)]),
+        ("text-entity.xml", 1, [("message", 2, "text-entity", "warning", 4, 37)]),
+        ("text-escape-unicode.xml", 1, [("message", 2, "text-escape", "warning", 4, 81)]),
+        ("text-blank.xml", 1, [("message", 2, "text-blank", "error", 4, 102)]),
+        ("text-whitespace.xml", 1, [("message", 2, "text-whitespace", "warning", 4, 37)]),
+        ("text-untranslated.xml", 0, [("message", 2, "text-untranslated", "note", 4, 102)]),
+        # Culture identity.
+        ("lcid-no-user.xml", 1, [("message", 2, "lcid-no-user", "error", 4, 3)]),
+        ("culture-name-mismatch.xml", 1, [("message", 2, "culture-name-mismatch", "warning", 4, 3)]),
+        ("attribute-case.xml", 1, [("message", 1, "attribute-case", "error", 3, 3)]),
+        ("culture-commented.xml", 1, [("message", None, "culture-commented", "warning", 5, 3)]),
+        ("lcid-leading.xml", 0, [("message", 2, "lcid-leading", "note", 4, 3)]),
+        ("lcid-locale-name.xml", 1, [("message", 2, "lcid-zero-digits", "warning", 4, 3),
+                                     ("message", 2, "lcid-unassigned", "error", 4, 3)]),
+        ("lcid-full-width.xml", 1, [("message", 2, "lcid-zero-digits", "warning", 4, 3),
+                                    ("message", 2, "lcid-unassigned", "error", 4, 3)]),
+        # Encodings: named by what the bytes are, located in characters.
+        ("encoding-utf8-as-iso8859.xml", 1,
+         [("message", None, "declared-encoding-mismatch", "warning", 4, 117)]),
+        ("encoding-mixed.xml", 1, [("message", None, "declared-encoding-mismatch", "warning", 5, 41)]),
+        ("encoding-cp1252-as-latin1.xml", 1,
+         [("message", None, "declared-encoding-mismatch", "warning", 4, 102),
+          ("message", 2, "code-page-lacks", "warning", 4, 81)]),
+        ("encoding-koi8r-as-ibm866.xml", 1,
+         [("message", None, "declared-encoding-mismatch", "warning", 4, 37),
+          ("message", 2, "code-page-lacks", "warning", 4, 24),
+          ("message", 2, "code-page-lacks", "warning", 4, 81)]),
+        ("encoding-utf8-as-shift-jis.xml", 2, [("message", None, "not-well-formed", "error", 4, 42)]),
+        ("truncated.xml", 2, [("message", None, "not-well-formed", "error", 4, 41)]),
+        # Capitals beside small letters or quotes in windows-1251 are no UTF-8.
+        ("clean-windows-1251.xml", 0, []),
+        ("locate-shift-jis.xml", 1, [("message", 2, "not-a-key", "warning", 4, 59)]),
+        ("locate-latin1.xml", 1, [("message", 2, "not-a-key", "warning", 4, 65)]),
+        ("locate-utf16.xml", 1, [("message", 2, "not-a-key", "warning", 4, 54)]),
+        ("locate-cr.xml", 1, [("message", 3, "not-a-key", "warning", 6, 3)]),
     ]
+
+    # Findings that name their cause: fixture, code, words the finding says.
+    CAUSES = [
+        ("lcid-locale-name.xml", "lcid-unassigned", 'de-DE is 0x0407: write LCID="0407"'),
+        ("lcid-full-width.xml", "lcid-unassigned", 'full-width digits? write LCID="0411"'),
+        ("lcid-no-user.xml", "lcid-no-user", 'users of de-DE have 0x0407 (LCID="0407")'),
+        ("encoding-utf8-as-iso8859.xml", "declared-encoding-mismatch", "declares ISO8859-1 but its bytes are UTF-8"),
+        ("encoding-mixed.xml", "declared-encoding-mismatch", "declares ISO-8859-1 but part of it is UTF-8"),
+        ("encoding-cp1252-as-latin1.xml", "declared-encoding-mismatch", "its bytes are windows-1252"),
+        ("encoding-koi8r-as-ibm866.xml", "declared-encoding-mismatch", "declares IBM866 but its bytes are KOI8-R"),
+        ("encoding-utf8-as-shift-jis.xml", "not-well-formed", "declared Shift_JIS, the bytes are UTF-8"),
+        ("truncated.xml", "not-well-formed", "the file ends inside a character: truncated?"),
+        ("text-element.xml", "text-markup", "<br>, which is no text"),
+        ("text-entity.xml", "text-entity", '"&ccedil;"'),
+        ("text-escape-unicode.xml", "text-escape", '"\\u00fc"'),
+        ("text-whitespace.xml", "text-whitespace", "1 line break where the source text has 0"),
+        ("culture-name-mismatch.xml", "culture-name-mismatch", 'Name="fr-FR" is 0x040C'),
+    ]
+
+    def test_findings_name_their_cause(self):
+        for name, code, words in self.CAUSES:
+            with self.subTest(fixture=name):
+                _, report = run_json(fixture(name), fixture("clean.xml"))
+                texts = [f["text"] for f in report["findings"] if f["code"] == code]
+                self.assertTrue(any(words in text for text in texts), texts)
+
+    def test_a_file_cut_inside_an_element_says_where_it_ends(self):
+        with open(fixture("clean.xml"), "rb") as f:
+            whole = f.read()
+        with tempfile.TemporaryDirectory() as folder:
+            cut = os.path.join(folder, "cut.xml")
+            with open(cut, "wb") as f:
+                f.write(whole[:whole.index(b"Deutsch") + 3])
+            status, report = run_json(cut, fixture("clean.xml"))
+        self.assertEqual(status, 2)
+        self.assertIn("ends inside <MsgBoxTitle> of line 4: truncated?", report["findings"][0]["text"])
+
+    def test_the_neutral_files_first_culture_is_what_users_fall_back_to(self):
+        status, report = run_json(fixture("clean.xml"), fixture("neutral-file-first.xml"))
+        self.assertEqual(status, 1)
+        self.assertEqual(located(report), [("neutral", 2, "neutral-file-first", "warning", 4, 3)])
+        # The box agrees: a user whose culture the message file lacks, and
+        # which marks none Neutral (the mark is in lower case), gets the
+        # neutral file's first culture, German, not its English one.
+        _, report = run_json("--lcid", "0411", fixture("attribute-case.xml"), fixture("neutral-file-first.xml"))
+        self.assertEqual(report["user"]["choice"], "neutral-file-first")
+        self.assertEqual(report["box"]["MsgBoxTitle"], "Deutsch")
 
     def test_each_fixture_gives_its_finding_where_and_how_severe(self):
         for name, status, expected in self.ROWS:
@@ -143,6 +227,7 @@ class FixtureTable(unittest.TestCase):
                 got_status, out, _ = run("--sarif", "--lcid", "0409", fixture(name), fixture("clean.xml"))
                 self.assertEqual(got_status, status, name)
                 log = json.loads(out)
+                self.assertEqual(log["runs"][0]["columnKind"], "unicodeCodePoints")
                 results = log["runs"][0]["results"]
                 rules = log["runs"][0]["tool"]["driver"]["rules"]
                 self.assertEqual([(r["ruleId"], r["level"]) for r in results if r.get("locations")],
@@ -188,6 +273,28 @@ class UserBoxes(unittest.TestCase):
                 self.assertEqual(status, 0)
                 self.assertNotIn("?", human.split("user 0x")[1].split("\n")[3])
                 self.assertIn("\\u{", human)
+
+    def test_a_code_set_that_lacks_characters_names_them_as_the_preview_shows_them(self):
+        with tempfile.TemporaryDirectory() as folder:
+            made = subprocess.run(["localedef", "-i", "de_DE", "-f", "ISO-8859-1",
+                                   os.path.join(folder, "de_DE.ISO-8859-1")], capture_output=True)
+            self.assertIn(made.returncode, (0, 1), made.stderr)  # 1: made, with warnings
+            with open(fixture("clean.xml"), "rb") as f:
+                clean = f.read()
+            with open(os.path.join(folder, "cs.xml"), "wb") as f:
+                f.write(clean.replace(b"<MsgBoxTitle>Deutsch",
+                                      "<MsgBoxTitle>\u201eDeutsch\u201c \u2013 5 \u20ac \u00fc".encode()))
+            env = dict(ENV, LOCPATH=folder)
+            status, report = run_json("--locale", "de_DE.ISO-8859-1", os.path.join(folder, "cs.xml"), env=env)
+            self.assertEqual(status, 1)
+            self.assertEqual(report["box"]["MsgBoxTitle"], "?Deutsch? ? 5 ? \u00fc")
+            lacks = [f for f in report["findings"] if f["code"] == "code-set-lacks"]
+            self.assertEqual([(f["culture"], f["severity"], f["line"]) for f in lacks], [(2, "warning", 4)])
+            self.assertIn('"\u201e\u201c\u2013\u20ac"', lacks[0]["text"])
+            self.assertIn("ISO-8859-1", lacks[0]["text"])
+            # A UTF-8 user loses nothing.
+            _, report = run_json("--locale", "de_DE.UTF-8", os.path.join(folder, "cs.xml"))
+            self.assertNotIn("code-set-lacks", [f["code"] for f in report["findings"]])
 
     def test_a_locale_this_machine_cannot_use_is_an_error_that_names_it(self):
         status, out, err = run("--locale", "pt_BR.NOT-A-CODESET", fixture("clean.xml"))

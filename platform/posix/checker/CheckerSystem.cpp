@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdint>
@@ -64,7 +65,132 @@ bool Encodable(iconv_t convert, char16_t c) {
   return iconv(convert, &inPointer, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
 }
 
+iconv_t OpenIconv(const char* to, const char* from) {
+  iconv_t convert = iconv_open(to, from);
+  // iconv_open's failure value is (iconv_t)-1 by its definition.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
+  return convert == reinterpret_cast<iconv_t>(static_cast<std::intptr_t>(-1)) ? nullptr : convert;
+}
+
+// "de_DE.UTF-8@euro" and "de-de" both as "de-de".
+std::string TableName(const std::string& name) {
+  std::string table = name.substr(0, name.find_first_of(".@"));
+  for (char& c : table) {
+    if (c == '_') c = '-';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return table;
+}
+
+// A last part of two letters or three digits names a region.
+bool NamesRegion(const std::string& name) {
+  const std::size_t dash = name.rfind('-');
+  if (dash == std::string::npos) return false;
+  const std::string part = name.substr(dash + 1, name.find('_', dash) - dash - 1);
+  if (part.size() == 2) return std::isalpha(static_cast<unsigned char>(part[0])) != 0;
+  return part.size() == 3 && std::isdigit(static_cast<unsigned char>(part[0])) != 0;
+}
+
+struct NamesOf {
+  std::uint32_t lcid;
+  std::vector<std::string> names;
+};
+
+std::vector<std::string> NamesOfLcid(std::uint32_t lcid) {
+  NamesOf found{lcid, {}};
+  platform::ForEachNamedLcid(
+      [](const char* name, std::uint32_t each, void* context) {
+        auto* wanted = static_cast<NamesOf*>(context);
+        if (each == wanted->lcid) wanted->names.emplace_back(name);
+      },
+      &found);
+  return found.names;
+}
+
 }  // namespace
+
+bool DecodeBytes(const std::string& encoding, const std::string& bytes, std::u16string* text) {
+  iconv_t convert = OpenIconv("UTF-16LE", encoding.c_str());
+  if (convert == nullptr) return false;
+  std::string out(bytes.size() * 4 + 16, '\0');
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* outPointer = &out[0];
+  std::size_t outLeft = out.size();
+  const bool done =
+      iconv(convert, &in, &inLeft, &outPointer, &outLeft) != static_cast<std::size_t>(-1) &&
+      iconv(convert, nullptr, nullptr, &outPointer, &outLeft) != static_cast<std::size_t>(-1);
+  (void)iconv_close(convert);
+  if (!done || inLeft != 0) return false;
+  const std::size_t length = (out.size() - outLeft) / 2;
+  text->resize(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    (*text)[i] = static_cast<char16_t>(static_cast<unsigned char>(out[2 * i]) |
+                                       (static_cast<unsigned char>(out[2 * i + 1]) << 8));
+  }
+  return true;
+}
+
+bool IsSingleByteEncoding(const std::string& encoding) {
+  iconv_t convert = OpenIconv("UTF-16LE", encoding.c_str());
+  if (convert == nullptr) return false;
+  // A lead byte of a multibyte encoding does not convert alone.
+  bool single = true;
+  for (unsigned byte = 0x80; byte <= 0xFF && single; ++byte) {
+    char in[1] = {static_cast<char>(byte)};
+    char out[8];
+    char* inPointer = in;
+    std::size_t inLeft = 1;
+    char* outPointer = out;
+    std::size_t outLeft = sizeof out;
+    (void)iconv(convert, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(convert, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1))
+      single = errno == EILSEQ;
+  }
+  (void)iconv_close(convert);
+  return single;
+}
+
+std::uint32_t LcidOfLocaleName(const std::string& name) {
+  return platform::LcidOfLocaleName(TableName(name));
+}
+
+std::string LocaleNameOfLcid(std::uint32_t lcid) {
+  const std::vector<std::string> names = NamesOfLcid(lcid);
+  if (names.empty()) return std::string();
+  // "de-de" as the locale writes it: "de-DE".
+  std::string name = names.front();
+  for (const std::string& each : names) {
+    if (NamesRegion(each)) {
+      name = each;
+      break;
+    }
+  }
+  std::size_t dash = name.rfind('-');
+  if (dash != std::string::npos && NamesRegion(name)) {
+    for (std::size_t i = dash + 1; i < name.size() && name[i] != '_'; ++i)
+      name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+  }
+  return name;
+}
+
+bool IsUserLcid(std::uint32_t lcid) {
+  for (const std::string& name : NamesOfLcid(lcid)) {
+    if (NamesRegion(name)) return true;
+  }
+  return false;
+}
+
+std::string UserCodeSet() {
+  const char* name = std::getenv("LC_ALL");
+  locale_t locale =
+      newlocale(LC_CTYPE_MASK, name != nullptr ? name : "", static_cast<locale_t>(nullptr));
+  if (locale == static_cast<locale_t>(nullptr)) return std::string();
+  const char* codeSet = nl_langinfo_l(CODESET, locale);
+  std::string result = codeSet != nullptr ? codeSet : "";
+  freelocale(locale);
+  return result == "UTF-8" ? std::string() : result;
+}
 
 void PrepareProcess() {
   g_outputShowsUtf8 = LocaleIsUtf8("");
