@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/CheckerSystem.h"
+
 namespace trail {
 namespace {
 
@@ -236,8 +238,21 @@ void NoteSettingMissing(const char* valueName, const std::string& key, const std
 
 void NoteMessageFileUnread(const char* path, const platform::XmlLoadError& error) noexcept {
   Safely([&] {
-    CurrentRun().NoteFailure(Part::kMessageFile, "Message file " + Quoted(path) +
+    // The path as the reader opens it on this OS.
+    const std::string local = platform::checker::LocalPath(path);
+    CurrentRun().NoteFailure(Part::kMessageFile, "Message file " + Quoted(local.c_str()) +
                                                      " not read: " + LoadErrorText(error) + ".");
+  });
+}
+
+void NoteCrash(std::uint32_t code, const char* module, std::uintptr_t offset) noexcept {
+  Safely([&] {
+    char numbers[64];
+    (void)std::snprintf(numbers, sizeof numbers, "0x%08X", static_cast<unsigned>(code));
+    std::string line = std::string("Crash: exception ") + numbers + " in " + Quoted(module);
+    (void)std::snprintf(numbers, sizeof numbers, "0x%llX", static_cast<unsigned long long>(offset));
+    CurrentRun().NoteFailure(
+        Part::kCrash, line + " at offset " + numbers + "; the library was closed, the list kept.");
   });
 }
 

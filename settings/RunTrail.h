@@ -78,6 +78,9 @@ void NoteLibraryStarted(std::int32_t result) noexcept;
 void NoteSettingMissing(const char* valueName, const std::string& key, const std::string& view,
                         bool tooLong) noexcept;
 void NoteMessageFileUnread(const char* path, const platform::XmlLoadError& error) noexcept;
+// A fault that ended the run: the exception's code, the module it happened
+// in (its file name) and the offset in it.
+void NoteCrash(std::uint32_t code, const char* module, std::uintptr_t offset) noexcept;
 
 // Writes the current run's entry, as logLevel asks, through the services'
 // event log, and clears the record. Whatever fails is ignored.
