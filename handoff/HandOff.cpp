@@ -5,7 +5,6 @@
 #include "framework/StdioFile.h"
 #include "messages/MsgBox.h"
 #include "platform/Services.h"
-#include "settings/RegSettings.h"
 #include "settings/RunTrail.h"
 #include "vslib/VSLib.h"
 
@@ -69,7 +68,7 @@ void HandOff(const CString& strPhotoListPath) {
   const bool deleted =
       !kept && platform::GetServices().files->DeleteFileA(strPhotoListPath.c_str());
   trail::NoteListFate(strPhotoListPath.c_str(), kept, deleted);
-  trail::WriteRun(CRegSettings().ReadLogLevel());
+  trail::WriteRun();
 }
 
 Submission SubmitPhotoList(const CString& strPhotoListPath) {

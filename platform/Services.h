@@ -170,7 +170,7 @@ class EventLogApi {
   virtual ~EventLogApi() = default;
   // Writes one entry with the event's identifier and its text (narrow, in
   // the process's code page). False when it could not be written.
-  virtual bool ReportEvent(Type type, std::uint32_t eventId, const std::string& text) = 0;
+  virtual bool WriteEntry(Type type, std::uint32_t eventId, const std::string& text) = 0;
 };
 
 // The services in use. Every member is set to the OS implementation at start;

@@ -84,7 +84,7 @@ class SystemXmlParser : public XmlApi {
 // user, as "tellan".
 class SystemEventLog : public EventLogApi {
  public:
-  bool ReportEvent(Type type, std::uint32_t eventId, const std::string& text) override;
+  bool WriteEntry(Type type, std::uint32_t eventId, const std::string& text) override;
 };
 
 }  // namespace platform

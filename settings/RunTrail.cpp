@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/CheckerSystem.h"
+#include "settings/RegSettings.h"
 
 namespace trail {
 namespace {
@@ -260,10 +261,16 @@ void WriteRun(std::uint32_t logLevel) noexcept {
   Safely([&] {
     Entry entry;
     if (CurrentRun().Compose(logLevel, &entry)) {
-      (void)platform::GetServices().eventLog->ReportEvent(entry.type, entry.eventId, entry.text);
+      (void)platform::GetServices().eventLog->WriteEntry(entry.type, entry.eventId, entry.text);
     }
   });
   CurrentRun().Clear();
+}
+
+void WriteRun() noexcept {
+  std::uint32_t level = kLogFailures;
+  Safely([&] { level = CRegSettings().ReadLogLevel(); });
+  WriteRun(level);
 }
 
 }  // namespace trail

@@ -85,6 +85,9 @@ void NoteCrash(std::uint32_t code, const char* module, std::uintptr_t offset) no
 // Writes the current run's entry, as logLevel asks, through the services'
 // event log, and clears the record. Whatever fails is ignored.
 void WriteRun(std::uint32_t logLevel) noexcept;
+// The same, as the settings' LogLevel asks (CRegSettings::ReadLogLevel);
+// where it cannot be read, as the default asks.
+void WriteRun() noexcept;
 
 }  // namespace trail
 

@@ -10,7 +10,6 @@
 #include "EventMessages.h"
 #include "app/FatalErrorExit.h"
 #include "handoff/HandOff.h"
-#include "settings/RegSettings.h"
 #include "settings/RunTrail.h"
 
 static_assert(trail::kEventRunCompleted == TELLAN_EVENT_RUN_COMPLETED &&
@@ -48,12 +47,7 @@ void LogCrash(const EXCEPTION_POINTERS* exception) noexcept {
     }
   }
   trail::NoteCrash(record.ExceptionCode, name, offset);
-  try {
-    trail::WriteRun(CRegSettings().ReadLogLevel());
-  } catch (...) {
-    // The settings could not be read: the default level logs a crash.
-    trail::WriteRun(trail::kLogFailures);
-  }
+  trail::WriteRun();
 }
 
 // After a fault nothing of the process can be trusted, not even what

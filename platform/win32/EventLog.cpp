@@ -9,7 +9,7 @@
 
 namespace platform {
 
-bool SystemEventLog::ReportEvent(Type type, std::uint32_t eventId, const std::string& text) {
+bool SystemEventLog::WriteEntry(Type type, std::uint32_t eventId, const std::string& text) {
   // The text holds paths as the program got them: in the process's code page.
   int needed = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
   if (needed <= 0) return false;

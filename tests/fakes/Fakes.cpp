@@ -77,7 +77,7 @@ platform::OpenFailure FakeFiles::LastOpenFailure(long* systemError) const {
   return m_lastFailure;
 }
 
-bool RecordingEventLog::ReportEvent(Type type, std::uint32_t eventId, const std::string& text) {
+bool RecordingEventLog::WriteEntry(Type type, std::uint32_t eventId, const std::string& text) {
   if (fault == Fault::kThrows) throw std::bad_alloc();
   if (fault == Fault::kFails) return false;
   entries.push_back({type, eventId, text});

@@ -75,7 +75,7 @@ struct LoggedEvent {
 class RecordingEventLog : public platform::EventLogApi {
  public:
   enum class Fault { kNone, kFails, kThrows };
-  bool ReportEvent(Type type, std::uint32_t eventId, const std::string& text) override;
+  bool WriteEntry(Type type, std::uint32_t eventId, const std::string& text) override;
   std::vector<LoggedEvent> entries;
   Fault fault = Fault::kNone;
 };

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-bool SystemEventLog::ReportEvent(Type type, std::uint32_t eventId, const std::string& text) {
+bool SystemEventLog::WriteEntry(Type type, std::uint32_t eventId, const std::string& text) {
   int priority = LOG_INFO;
   if (type == Type::kError) priority = LOG_ERR;
   if (type == Type::kWarning) priority = LOG_WARNING;
