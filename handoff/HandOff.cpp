@@ -5,6 +5,7 @@
 #include "framework/StdioFile.h"
 #include "messages/MsgBox.h"
 #include "platform/Services.h"
+#include "settings/RunTrail.h"
 #include "vslib/VSLib.h"
 
 namespace handoff {
@@ -49,20 +50,25 @@ void HandOff(const CString& strPhotoListPath) {
     LibraryCloser library;
     std::int32_t created = library.Create();
     if (created != 0) {
+      trail::NoteLibraryRefused("VSLibCreate(0, 0, 0, 0)", created);
       CMsgBox box;
       box.ShowWithCode("ErrVSTCreateLib", created, kErrorStyle);
-    } else if (VSLibSetMode(2) == 0) {
+    } else if (std::int32_t mode = VSLibSetMode(2); mode == 0) {
       submission = SubmitPhotoList(strPhotoListPath);
-      if (submission == Submission::kStartLibrary) VSLibStart(0);
+      if (submission == Submission::kStartLibrary) trail::NoteLibraryStarted(VSLibStart(0));
+    } else {
+      trail::NoteLibraryRefused("VSLibSetMode(2)", mode);
     }
     library.Close();
   }
   // A list that could not be opened, or not read to its end, was not
   // consumed: the caller may hand it over again. (One that does not exist
   // has nothing to delete.)
-  if (submission != Submission::kListUnread) {
-    platform::GetServices().files->DeleteFileA(strPhotoListPath.c_str());
-  }
+  const bool kept = submission == Submission::kListUnread;
+  const bool deleted =
+      !kept && platform::GetServices().files->DeleteFileA(strPhotoListPath.c_str());
+  trail::NoteListFate(strPhotoListPath.c_str(), kept, deleted);
+  trail::WriteRun();
 }
 
 Submission SubmitPhotoList(const CString& strPhotoListPath) {
@@ -73,6 +79,10 @@ Submission SubmitPhotoList(const CString& strPhotoListPath) {
   CStdioFile list;
   if (!list.Open(strPhotoListPath.c_str(), kListOpenFlags)) {
     verdict = Submission::kListUnread;
+    long systemError = 0;
+    const platform::OpenFailure failure =
+        platform::GetServices().files->LastOpenFailure(&systemError);
+    trail::NoteListNotOpened(strPhotoListPath.c_str(), failure, systemError);
   } else {
     // Wide enough for any list a file system can hold.
     std::uint64_t lines = 0;
@@ -83,10 +93,14 @@ Submission SubmitPhotoList(const CString& strPhotoListPath) {
         if (VSLibAddFile(line.c_str(), 1) != 0) ++rejected;
         ++lines;
       }
-    } catch (const CFileException&) {
+    } catch (const CFileException& error) {
       // What the rest of the list names is unknown, so nothing is started.
       verdict = Submission::kListUnread;
+      trail::NoteListReadError(strPhotoListPath.c_str(), error.m_lOsError, lines);
       lines = 0;
+    }
+    if (verdict != Submission::kListUnread) {
+      trail::NoteListHandedOver(strPhotoListPath.c_str(), lines, rejected);
     }
     if (lines != 0) {
       if (rejected == 0) {

@@ -6,6 +6,7 @@
 
 #include "messages/BuiltInMessages.h"
 #include "platform/AsciiCase.h"
+#include "settings/RunTrail.h"
 
 namespace messagefile {
 namespace {
@@ -31,6 +32,10 @@ bool EqualsIgnoringCase(const CString& text, const char* expected) {
 bool LoadReported(platform::XmlDocument& document, LPCSTR pszPath, CMsgCatalogReport* report) {
   const bool read = document.Load(pszPath);
   if (report != nullptr) report->FileRead(pszPath, read ? TRUE : FALSE, document.LastError());
+  // An empty path is a setting that is missing, which the settings noted.
+  if (!read && pszPath != nullptr && *pszPath != '\0') {
+    trail::NoteMessageFileUnread(pszPath, document.LastError());
+  }
   return read;
 }
 

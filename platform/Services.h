@@ -33,11 +33,30 @@ class OpenFile {
   virtual std::int64_t SizeHint() const { return -1; }
 };
 
+// Why a photo list could not be opened, as far as the system tells.
+enum class OpenFailure {
+  kUnknown,           // the system gave no reason this program tells apart
+  kNotFound,          // no such file or folder
+  kHeldElsewhere,     // another program holds it open or locked
+  kAccessDenied,      // the user may not read it
+  kPathTooLong,       // the path, or its absolute form, does not fit 260 bytes
+  kNotRepresentable,  // the name has characters the system code page lacks
+  kUnreachable,       // a share or server that cannot be reached
+  kNotAFile,          // a folder, device or pipe
+};
+
 class FileApi {
  public:
   virtual ~FileApi() = default;
   // Read access, no sharing, existing file only; null when it cannot be opened.
   virtual std::unique_ptr<OpenFile> OpenExclusiveForRead(const char* path) = 0;
+  // Why the last OpenExclusiveForRead that returned null failed, with the
+  // system's error number in *systemError (0 where there is none). Only for
+  // the diagnostic trail: the run treats every failure alike.
+  virtual OpenFailure LastOpenFailure(long* systemError) const {
+    *systemError = 0;
+    return OpenFailure::kUnknown;
+  }
   // Deletes the file; the result tells whether it was deleted.
   virtual bool DeleteFileA(const char* path) = 0;
 };
@@ -75,6 +94,9 @@ class LocaleApi {
  public:
   virtual ~LocaleApi() = default;
   virtual std::uint32_t GetUserDefaultLCID() = 0;
+  // The ANSI code page Windows gives the locale (LOCALE_IDEFAULTANSICODEPAGE);
+  // 0 for a locale that has none (Unicode only) or that is not known.
+  virtual unsigned AnsiCodePage(std::uint32_t lcid) = 0;
 };
 
 // The XML DOM parser. Nodes and node lists keep their document alive.
@@ -139,6 +161,18 @@ class XmlApi {
   virtual std::unique_ptr<XmlDocument> CreateDocument() = 0;
 };
 
+// The system's diagnostic log, where administrators look: the Application
+// event log (source "TELLAN", the texts of the program's message table) on
+// Windows, syslog on Linux. What is logged never changes a run.
+class EventLogApi {
+ public:
+  enum class Type { kError, kWarning, kInformation };
+  virtual ~EventLogApi() = default;
+  // Writes one entry with the event's identifier and its text (narrow, in
+  // the process's code page). False when it could not be written.
+  virtual bool WriteEntry(Type type, std::uint32_t eventId, const std::string& text) = 0;
+};
+
 // The services in use. Every member is set to the OS implementation at start;
 // tests replace single members for the duration of a test.
 struct Services {
@@ -148,6 +182,7 @@ struct Services {
   ProcessApi* process;
   LocaleApi* locale;
   XmlApi* xml;
+  EventLogApi* eventLog;
 };
 
 Services& GetServices();

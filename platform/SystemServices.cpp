@@ -12,7 +12,8 @@ Services& GetServices() {
   static SystemProcess process;
   static SystemLocale locale;
   static SystemXmlParser xml;
-  static Services services{&messageBox, &files, &registry, &process, &locale, &xml};
+  static SystemEventLog eventLog;
+  static Services services{&messageBox, &files, &registry, &process, &locale, &xml, &eventLog};
   return services;
 }
 

@@ -23,6 +23,21 @@ class SystemFiles : public FileApi {
  public:
   std::unique_ptr<OpenFile> OpenExclusiveForRead(const char* path) override;
   bool DeleteFileA(const char* path) override;
+  OpenFailure LastOpenFailure(long* systemError) const override {
+    *systemError = m_lastError;
+    return m_lastFailure;
+  }
+
+ private:
+  // Keeps why an open failed; returns null for OpenExclusiveForRead to hand on.
+  std::unique_ptr<OpenFile> Failed(OpenFailure failure, long systemError) {
+    m_lastFailure = failure;
+    m_lastError = systemError;
+    return nullptr;
+  }
+
+  OpenFailure m_lastFailure = OpenFailure::kUnknown;
+  long m_lastError = 0;
 };
 
 // Windows: the system registry under HKEY_LOCAL_MACHINE. Linux: a read-only
@@ -48,9 +63,12 @@ class SystemProcess : public ProcessApi {
 
 // Windows: GetUserDefaultLCID. Linux: the locale the environment names,
 // mapped by ICU in the message-file module (posix/messagefile/MessageFileModule.h).
+// AnsiCodePage: GetLocaleInfoW on Windows; on Linux the table of Windows'
+// answers (posix/locale/AnsiCodePages.inc).
 class SystemLocale : public LocaleApi {
  public:
   std::uint32_t GetUserDefaultLCID() override;
+  unsigned AnsiCodePage(std::uint32_t lcid) override;
 };
 
 // Windows: the system's MSXML document component, created through COM.
@@ -59,6 +77,14 @@ class SystemLocale : public LocaleApi {
 class SystemXmlParser : public XmlApi {
  public:
   std::unique_ptr<XmlDocument> CreateDocument() override;
+};
+
+// Windows: ReportEventW under the event source "TELLAN", whose message
+// table (res/EventMessages.mc) is in the program. Linux: syslog, facility
+// user, as "tellan".
+class SystemEventLog : public EventLogApi {
+ public:
+  bool WriteEntry(Type type, std::uint32_t eventId, const std::string& text) override;
 };
 
 }  // namespace platform

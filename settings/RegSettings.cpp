@@ -5,25 +5,45 @@
 #include <cstring>
 #include <string>
 
+#include "platform/CheckerSystem.h"
 #include "res/resource.h"
+#include "settings/RunTrail.h"
 
 namespace {
 
 constexpr long kSuccess = 0;
 
+constexpr char kLogLevelName[] = "LogLevel";
+
 std::string LoadName(unsigned id) { return platform::LoadStringA(id); }
+
+std::string SettingsKeyPath() {
+  return LoadName(IDS_REG_PRODUCT_KEY) + "\\" + LoadName(IDS_REG_SETTINGS_SUBKEY);
+}
+
+// What the trail calls the key a value was read from, and the view.
+struct TrailKey {
+  std::string path;
+  BOOL b64BitView;
+};
+
+void NoteMissing(const char* pszName, const TrailKey& key, bool tooLong) {
+  trail::NoteSettingMissing(pszName, key.path,
+                            platform::checker::SettingsViewText(key.b64BitView != FALSE), tooLong);
+}
 
 // Reads a value of an open key into pBuffer and releases the key, whatever
 // happens. On success *pStoredSize holds the size the store reported before
 // the read. The read is given only the reported size, so a value that grows in
 // between is refused rather than cut short.
 BOOL ReadAndClose(platform::RegKey hKey, const char* pszName, char* pBuffer, UINT nSize,
-                  std::uint32_t* pStoredSize) {
+                  std::uint32_t* pStoredSize, const TrailKey& trailKey) {
   platform::RegistryApi& registry = *platform::GetServices().registry;
   std::uint32_t storedSize = 0;
   long result = registry.RegQueryValueExA(hKey, pszName, nullptr, nullptr, &storedSize);
   if (result != kSuccess || storedSize >= nSize) {
     registry.RegCloseKey(hKey);
+    NoteMissing(pszName, trailKey, result == kSuccess);
     return FALSE;
   }
   std::uint32_t readSize = storedSize;
@@ -60,7 +80,7 @@ platform::RegKey CRegSettings::OpenProductKey() {
 }
 
 platform::RegKey CRegSettings::OpenKey(BOOL b64BitView) {
-  std::string keyPath = LoadName(IDS_REG_PRODUCT_KEY) + "\\" + LoadName(IDS_REG_SETTINGS_SUBKEY);
+  std::string keyPath = SettingsKeyPath();
   std::uint32_t access = KEY_READ | (b64BitView ? KEY_WOW64_64KEY : 0);
   platform::RegKey hKey = nullptr;
   long result = platform::GetServices().registry->RegOpenKeyExA(keyPath.c_str(), 0, access, &hKey);
@@ -68,10 +88,14 @@ platform::RegKey CRegSettings::OpenKey(BOOL b64BitView) {
 }
 
 BOOL CRegSettings::ReadValue(LPCSTR pszName, char* pBuffer, UINT nSize, BOOL b64BitView) const {
+  const TrailKey trailKey{SettingsKeyPath(), b64BitView};
   platform::RegKey hKey = OpenKey(b64BitView);
-  if (hKey == nullptr) return FALSE;
+  if (hKey == nullptr) {
+    NoteMissing(nullptr, trailKey, false);
+    return FALSE;
+  }
   std::uint32_t storedSize = 0;
-  return ReadAndClose(hKey, pszName, pBuffer, nSize, &storedSize);
+  return ReadAndClose(hKey, pszName, pBuffer, nSize, &storedSize, trailKey);
 }
 
 BOOL CRegSettings::ReadDWORD(LPCSTR pszName, std::uint32_t* pValue, BOOL b64BitView) const {
@@ -92,12 +116,23 @@ BOOL CRegSettings::ReadDWORD(LPCSTR pszName, std::uint32_t* pValue, BOOL b64BitV
   return TRUE;
 }
 
+std::uint32_t CRegSettings::ReadLogLevel() const {
+  std::uint32_t level = trail::kLogFailures;
+  (void)ReadDWORD(kLogLevelName, &level);
+  return level;
+}
+
 BOOL CRegSettings::GetMessageFolder(char* pBuffer, UINT nSize, BOOL b64BitView) const {
   std::string installFolderName = LoadName(IDS_REG_INSTALLFOLDER);
+  const TrailKey trailKey{LoadName(IDS_REG_PRODUCT_KEY), FALSE};
   platform::RegKey hKey = OpenProductKey();
-  if (hKey == nullptr) return FALSE;
+  if (hKey == nullptr) {
+    NoteMissing(nullptr, trailKey, false);
+    return FALSE;
+  }
   std::uint32_t installFolderSize = 0;
-  if (!ReadAndClose(hKey, installFolderName.c_str(), pBuffer, nSize, &installFolderSize)) {
+  if (!ReadAndClose(hKey, installFolderName.c_str(), pBuffer, nSize, &installFolderSize,
+                    trailKey)) {
     return FALSE;
   }
 

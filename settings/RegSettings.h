@@ -56,6 +56,11 @@ class CRegSettings {
   BOOL ReadDWORD(LPCSTR pszName, std::uint32_t* pValue,
                  BOOL b64BitView = SettingsIn64BitView()) const;
 
+  // The diagnostic trail's LogLevel, a DWORD of the settings key read as
+  // ReadDWORD reads: 0 logs nothing, 1 the runs that failed, 2 (or more)
+  // every run. 1 where the value is absent or not a DWORD.
+  std::uint32_t ReadLogLevel() const;
+
   // The folder of the message files: InstallFolder, one backslash and
   // AppendPath. InstallFolder always comes from the default view of the
   // product key; AppendPath from the settings key in the view given.

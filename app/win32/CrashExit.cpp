@@ -3,19 +3,59 @@
 #include <windows.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
+#include "EventMessages.h"
 #include "app/FatalErrorExit.h"
 #include "handoff/HandOff.h"
+#include "settings/RunTrail.h"
+
+static_assert(trail::kEventRunCompleted == TELLAN_EVENT_RUN_COMPLETED &&
+                  trail::kEventCrash == TELLAN_EVENT_CRASH &&
+                  trail::kEventListFailure == TELLAN_EVENT_LIST_FAILURE &&
+                  trail::kEventLibraryFailure == TELLAN_EVENT_LIBRARY_FAILURE &&
+                  trail::kEventSettingsFailure == TELLAN_EVENT_SETTINGS_FAILURE &&
+                  trail::kEventMessageFileFailure == TELLAN_EVENT_MESSAGE_FILE_FAILURE,
+              "the trail's event identifiers are those of the message table");
 
 namespace {
+
+// Set by the first fault: one that happens while its entry is written ends
+// the process without a second attempt.
+volatile LONG g_crashLogged = 0;
+
+// The crash's entry in the event log, as the LogLevel asks: Windows Error
+// Reporting is off (InstallCrashExit), so this is the only record of it.
+void LogCrash(const EXCEPTION_POINTERS* exception) noexcept {
+  if (exception == nullptr || exception->ExceptionRecord == nullptr) return;
+  const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+  const auto address = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
+  char path[MAX_PATH] = "";
+  const char* name = "(no module)";
+  std::uintptr_t offset = address;
+  HMODULE module = nullptr;
+  if (::GetModuleHandleExA(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          static_cast<LPCSTR>(record.ExceptionAddress), &module)) {
+    offset = address - reinterpret_cast<std::uintptr_t>(module);
+    const DWORD length = ::GetModuleFileNameA(module, path, sizeof path);
+    if (length > 0 && length < sizeof path) {
+      const char* slash = std::strrchr(path, '\\');
+      name = slash != nullptr ? slash + 1 : path;
+    }
+  }
+  trail::NoteCrash(record.ExceptionCode, name, offset);
+  trail::WriteRun();
+}
 
 // After a fault nothing of the process can be trusted, not even what
 // ExitProcess would run (the DLLs' detach code, the C runtime's exit
 // handlers): the library is closed and the process ends at once.
 LONG WINAPI EndRunAfterCrash(EXCEPTION_POINTERS* exception) {
-  (void)exception;
   handoff::CloseLibraryIfOpen();
+  if (::InterlockedExchange(&g_crashLogged, 1) == 0) LogCrash(exception);
   ::TerminateProcess(::GetCurrentProcess(), 0);
   return EXCEPTION_EXECUTE_HANDLER;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Services.h"
+#include "platform/win32/TextCodePage.h"
 
 namespace platform {
 namespace checker {
@@ -162,12 +163,10 @@ std::u16string LackedInAnsiCodePage(std::uint32_t lcid, const std::u16string& te
                                     unsigned* codePage) {
   std::u16string lacked;
   *codePage = 0;
-  DWORD page = 0;
-  if (::GetLocaleInfoW(lcid, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
-                       reinterpret_cast<LPWSTR>(&page), sizeof page / sizeof(wchar_t)) == 0 ||
-      page == 0) {
-    return lacked;
-  }
+  // A locale without an ANSI code page is shown in UTF-8 (TextCodePage.h),
+  // which lacks nothing.
+  const unsigned page = GetServices().locale->AnsiCodePage(lcid);
+  if (page == 0) return lacked;
   *codePage = page;
   for (char16_t c : text) {
     if (c < 0x80 || lacked.find(c) != std::u16string::npos) continue;
@@ -183,12 +182,14 @@ std::u16string LackedInAnsiCodePage(std::uint32_t lcid, const std::u16string& te
 
 std::string Utf8FromNarrow(const std::string& text) {
   if (text.empty()) return std::string();
-  // The catalog's texts are in the code page of the thread's locale.
-  int wideLength = ::MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(),
-                                         static_cast<int>(text.size()), nullptr, 0);
+  // The catalog's texts are in the code page of the thread's locale, or
+  // UTF-8 where it has none (TextCodePage.h).
+  const UINT codePage = TextCodePage();
+  int wideLength =
+      ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (wideLength <= 0) return std::string();
   std::vector<wchar_t> wide(static_cast<std::size_t>(wideLength));
-  ::MultiByteToWideChar(CP_THREAD_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+  ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                         wideLength);
   int length =
       ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);

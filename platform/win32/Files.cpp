@@ -48,17 +48,53 @@ class Win32OpenFile : public OpenFile {
   std::int64_t m_size = -1;
 };
 
+// For the diagnostic trail only. A name the system code page could not hold
+// reaches the program with '?' in its place, which no file name may contain.
+OpenFailure Classify(DWORD error, const char* path) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return OpenFailure::kNotFound;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return OpenFailure::kHeldElsewhere;
+    case ERROR_ACCESS_DENIED:
+      return OpenFailure::kAccessDenied;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return OpenFailure::kPathTooLong;
+    case ERROR_INVALID_NAME:
+      return std::strchr(path, '?') != nullptr ? OpenFailure::kNotRepresentable
+                                               : OpenFailure::kUnknown;
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_REM_NOT_LIST:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_HOST_UNREACHABLE:
+    case ERROR_SEM_TIMEOUT:
+      return OpenFailure::kUnreachable;
+    default:
+      return OpenFailure::kUnknown;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<OpenFile> SystemFiles::OpenExclusiveForRead(const char* path) {
-  if (path == nullptr || path[0] == '\0' || !FitsPathBuffer(path)) return nullptr;
+  if (path == nullptr || path[0] == '\0') {
+    return Failed(OpenFailure::kNotFound, ERROR_FILE_NOT_FOUND);
+  }
+  if (!FitsPathBuffer(path)) return Failed(OpenFailure::kPathTooLong, ERROR_FILENAME_EXCED_RANGE);
   HANDLE handle =
       ::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return Failed(Classify(error, path), static_cast<long>(error));
+  }
   // Only a disk file is a photo list; a pipe or device could hold the run.
   if (::GetFileType(handle) != FILE_TYPE_DISK) {
     ::CloseHandle(handle);
-    return nullptr;
+    return Failed(OpenFailure::kNotAFile, 0);
   }
   return std::make_unique<Win32OpenFile>(handle);
 }

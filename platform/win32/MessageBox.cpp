@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/SystemServices.h"
+#include "platform/win32/TextCodePage.h"
 
 namespace platform {
 
@@ -23,35 +24,15 @@ static_assert(kIdOk == IDOK && kIdCancel == IDCANCEL && kIdAbort == IDABORT &&
                   kIdRetry == IDRETRY && kIdIgnore == IDIGNORE && kIdYes == IDYES && kIdNo == IDNO,
               "the answers are the system's");
 
-namespace {
-
-// A catalog text back to Unicode with the code page it was converted to
-// (that of the thread's locale, LocaleText.cpp). MessageBoxA would read it
-// with the system's code page instead, which is another one whenever the
-// user's locale and the system's differ. False when the conversion fails.
-bool WideFromThreadCodePage(const char* text, std::wstring* wide) {
-  if (*text == '\0') {
-    wide->clear();
-    return true;
-  }
-  int needed = ::MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, nullptr, 0);
-  if (needed <= 0) return false;
-  wide->assign(static_cast<std::size_t>(needed), L'\0');
-  if (::MultiByteToWideChar(CP_THREAD_ACP, 0, text, -1, &(*wide)[0], needed) != needed) {
-    return false;
-  }
-  wide->resize(static_cast<std::size_t>(needed - 1));
-  return true;
-}
-
-}  // namespace
-
 int SystemMessageBox::MessageBoxA(const char* text, const char* caption, unsigned style) {
   // No owner: the host dialog is never visible, and a box owned by it would
-  // be hidden and disabled along with it.
+  // be hidden and disabled along with it. The texts are read back in the
+  // code page they were converted to (LocaleText.cpp); MessageBoxA would read
+  // them in the system's code page instead, which is another one whenever the
+  // user's locale and the system's differ.
   std::wstring wideText;
   std::wstring wideCaption;
-  if (WideFromThreadCodePage(text, &wideText) && WideFromThreadCodePage(caption, &wideCaption)) {
+  if (WideFromText(text, &wideText) && WideFromText(caption, &wideCaption)) {
     return ::MessageBoxW(nullptr, wideText.c_str(), wideCaption.c_str(), style);
   }
   // Without the Unicode texts the box still tells the user something; it

@@ -64,7 +64,10 @@ class FakeProcess : public platform::ProcessApi {
 class FakeLocale : public platform::LocaleApi {
  public:
   std::uint32_t lcid = 0x0409;
+  // The ANSI code page every locale answers; 0: a Unicode-only locale.
+  unsigned ansiCodePage = 1252;
   std::uint32_t GetUserDefaultLCID() override { return lcid; }
+  unsigned AnsiCodePage(std::uint32_t) override { return ansiCodePage; }
 };
 
 // Installs the three fakes; restores the real services after.

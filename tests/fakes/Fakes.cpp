@@ -1,7 +1,9 @@
 #include "fakes/Fakes.h"
 
 #include <algorithm>
+#include <new>
 
+#include "settings/RunTrail.h"
 #include "vslib/VSLib.h"
 
 namespace fakes {
@@ -55,6 +57,9 @@ std::unique_ptr<platform::OpenFile> FakeFiles::OpenExclusiveForRead(const char* 
   auto it = files.find(path);
   if (it == files.end() || lockedElsewhere.count(path) != 0) {
     Events().push_back("OpenListFailed(" + std::string(path) + ")");
+    const bool held = it != files.end();
+    m_lastFailure = held ? platform::OpenFailure::kHeldElsewhere : platform::OpenFailure::kNotFound;
+    m_lastError = held ? 32 : 2;
     return nullptr;
   }
   Events().push_back("OpenList(" + std::string(path) + ")");
@@ -67,11 +72,25 @@ bool FakeFiles::DeleteFileA(const char* path) {
   return files.erase(path) != 0;
 }
 
+platform::OpenFailure FakeFiles::LastOpenFailure(long* systemError) const {
+  *systemError = m_lastError;
+  return m_lastFailure;
+}
+
+bool RecordingEventLog::WriteEntry(Type type, std::uint32_t eventId, const std::string& text) {
+  if (fault == Fault::kThrows) throw std::bad_alloc();
+  if (fault == Fault::kFails) return false;
+  entries.push_back({type, eventId, text});
+  return true;
+}
+
 FakeEnvironment::FakeEnvironment() {
   Events().clear();
   VSLib() = VSLibBehaviour();
+  trail::CurrentRun().Clear();
   platform::GetServices().messageBox = &messageBox;
   platform::GetServices().files = &files;
+  platform::GetServices().eventLog = &eventLog;
 }
 
 }  // namespace fakes

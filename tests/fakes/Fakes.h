@@ -57,16 +57,39 @@ class FakeFiles : public platform::FileApi {
   // Files that DeleteFileA refuses (read-only, or in a folder the user may
   // not change); they stay where they are.
   std::set<std::string> undeletable;
+  // Why an open failed, as the system would say: a missing file is not
+  // found, a locked one held elsewhere (error 32, the sharing violation).
+  platform::OpenFailure LastOpenFailure(long* systemError) const override;
+
+ private:
+  platform::OpenFailure m_lastFailure = platform::OpenFailure::kUnknown;
+  long m_lastError = 0;
 };
 
-// Installs fresh fakes of the message box and the files (and resets the
-// library's behaviour and the event log); restores the real services after.
+// The system's log, recorded; it can be made to fail or to throw.
+struct LoggedEvent {
+  platform::EventLogApi::Type type;
+  std::uint32_t eventId;
+  std::string text;
+};
+class RecordingEventLog : public platform::EventLogApi {
+ public:
+  enum class Fault { kNone, kFails, kThrows };
+  bool WriteEntry(Type type, std::uint32_t eventId, const std::string& text) override;
+  std::vector<LoggedEvent> entries;
+  Fault fault = Fault::kNone;
+};
+
+// Installs fresh fakes of the message box, the files and the system's log
+// (and resets the library's behaviour, the event log of this file and the
+// run's trail); restores the real services after.
 class FakeEnvironment : private ServicesOverride {
  public:
   FakeEnvironment();
 
   RecordingMessageBox messageBox;
   FakeFiles files;
+  RecordingEventLog eventLog;
 };
 
 }  // namespace fakes

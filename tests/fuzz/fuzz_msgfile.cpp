@@ -36,6 +36,7 @@ class NoRegistry : public platform::RegistryApi {
 class JapaneseUser : public platform::LocaleApi {
  public:
   std::uint32_t GetUserDefaultLCID() override { return 0x0411; }
+  unsigned AnsiCodePage(std::uint32_t) override { return 932; }
 };
 
 std::string g_path;

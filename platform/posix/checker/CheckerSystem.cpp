@@ -35,25 +35,6 @@ bool LocaleIsUtf8(const char* name) {
   return utf8;
 }
 
-struct AnsiCodePageRow {
-  std::uint32_t lcid;
-  unsigned codePage;
-};
-
-constexpr AnsiCodePageRow kAnsiCodePages[] = {
-#include "platform/posix/checker/AnsiCodePages.inc"
-};
-
-// The ANSI code page Windows gives a locale; 0 for a locale that has none
-// (Unicode only) or that the table does not know.
-unsigned AnsiCodePage(std::uint32_t lcid) {
-  const AnsiCodePageRow* end = std::end(kAnsiCodePages);
-  const AnsiCodePageRow* row = std::lower_bound(
-      std::begin(kAnsiCodePages), end, lcid,
-      [](const AnsiCodePageRow& r, std::uint32_t wanted) { return r.lcid < wanted; });
-  return row != end && row->lcid == lcid ? row->codePage : 0;
-}
-
 bool Encodable(iconv_t convert, char16_t c) {
   char16_t in[1] = {c};
   char out[8];
@@ -240,7 +221,7 @@ std::vector<KnownLocale> KnownUserLocales() {
 std::u16string LackedInAnsiCodePage(std::uint32_t lcid, const std::u16string& text,
                                     unsigned* codePage) {
   std::u16string lacked;
-  *codePage = AnsiCodePage(lcid);
+  *codePage = GetServices().locale->AnsiCodePage(lcid);
   if (*codePage == 0) return lacked;
   const std::string name = "CP" + std::to_string(*codePage);
   iconv_t convert = iconv_open(name.c_str(), "UTF-16LE");

@@ -91,18 +91,49 @@ class PosixOpenFile : public OpenFile {
   std::int64_t m_size;
 };
 
+// For the diagnostic trail only. No error number with a failed open means
+// that something other than a regular file is there.
+OpenFailure Classify(int error) {
+  switch (error) {
+    case 0:
+      return OpenFailure::kNotAFile;
+    case ENOENT:
+    case ENOTDIR:
+      return OpenFailure::kNotFound;
+    case EACCES:
+    case EPERM:
+      return OpenFailure::kAccessDenied;
+    case ENAMETOOLONG:
+      return OpenFailure::kPathTooLong;
+    case EWOULDBLOCK:
+      return OpenFailure::kHeldElsewhere;
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case ENETDOWN:
+    case ESTALE:
+    case ETIMEDOUT:
+      return OpenFailure::kUnreachable;
+    default:
+      return OpenFailure::kUnknown;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<OpenFile> SystemFiles::OpenExclusiveForRead(const char* path) {
-  if (path == nullptr || path[0] == '\0' || !FitsPathBuffer(path)) return nullptr;
+  if (path == nullptr || path[0] == '\0') return Failed(OpenFailure::kNotFound, ENOENT);
+  if (!FitsPathBuffer(path)) return Failed(OpenFailure::kPathTooLong, ENAMETOOLONG);
   struct stat info;
+  errno = 0;
   int fd = OpenRegularFile(path, &info);
-  if (fd < 0) return nullptr;
+  if (fd < 0) return Failed(Classify(errno), errno);
   // A list this process read before is opened again only by itself.
   if (g_retainedLock >= 0 && SameFile(g_retainedLock, info)) ReleaseRetainedLock();
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     close(fd);
-    return nullptr;
+    return Failed(Classify(error), error);
   }
   return std::make_unique<PosixOpenFile>(fd, static_cast<std::int64_t>(info.st_size));
 }

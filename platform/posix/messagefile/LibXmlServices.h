@@ -18,9 +18,12 @@ class LibXmlParser : public XmlApi {
 
 // The locale the environment names for messages, mapped to a Windows locale
 // identifier by ICU.
+// Only the identifier is asked of the module: the program's own SystemLocale
+// knows the ANSI code pages, so this one knows none.
 class IcuLocale : public LocaleApi {
  public:
   std::uint32_t GetUserDefaultLCID() override;
+  unsigned AnsiCodePage(std::uint32_t) override { return 0; }
 };
 
 }  // namespace platform

@@ -83,6 +83,11 @@ __declspec(dllexport) int tellan_fault_injector_present = 1;
     FAIL_WITH_LAST_ERROR(ERROR_RESOURCE_TYPE_NOT_FOUND, NULL))                                     \
   X(INT_PTR, WINAPI, DialogBoxParamA, (HINSTANCE a, LPCSTR b, HWND c, DLGPROC d, LPARAM e),        \
     (a, b, c, d, e), FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, -1))                            \
+  X(HANDLE, WINAPI, RegisterEventSourceW, (LPCWSTR a, LPCWSTR b), (a, b),                          \
+    FAIL_WITH_LAST_ERROR(ERROR_ACCESS_DENIED, NULL))                                               \
+  X(BOOL, WINAPI, ReportEventW,                                                                    \
+    (HANDLE a, WORD b, WORD c, DWORD d, PSID e, WORD f, DWORD g, LPCWSTR * h, LPVOID i),           \
+    (a, b, c, d, e, f, g, h, i), FAIL_WITH_LAST_ERROR(ERROR_LOG_FILE_FULL, FALSE))                 \
   X(int, WINAPI, MessageBoxA, (HWND a, LPCSTR b, LPCSTR c, UINT d), (a, b, c, d),                  \
     FAIL_WITH_LAST_ERROR(ERROR_NOT_ENOUGH_MEMORY, 0))                                              \
   X(int, WINAPI, MessageBoxW, (HWND a, LPCWSTR b, LPCWSTR c, UINT d), (a, b, c, d),                \

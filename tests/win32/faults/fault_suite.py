@@ -49,7 +49,8 @@ FUNCTIONS = [
     "CreateFileA", "ReadFile", "GetFileSizeEx", "GetFileType", "GetFullPathNameA", "DeleteFileA",
     "TlsAlloc", "MultiByteToWideChar", "WideCharToMultiByte", "RegOpenKeyExA", "RegQueryValueExA",
     "CoInitializeEx", "CoCreateInstance", "SysAllocStringLen", "SafeArrayCreateVector",
-    "SafeArrayAccessData", "LoadStringW", "LoadIconA", "DialogBoxParamA", "MessageBoxA",
+    "SafeArrayAccessData", "LoadStringW", "LoadIconA", "DialogBoxParamA", "RegisterEventSourceW",
+    "ReportEventW", "MessageBoxA",
     "MessageBoxW", "malloc", "calloc", "realloc", "_strdup",
 ]
 ALLOCATORS = {"malloc", "calloc", "realloc", "_strdup"}

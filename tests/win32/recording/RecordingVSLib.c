@@ -4,7 +4,9 @@
    __stdcall (the library removes them), exported with the product's
    ordinals. It rejects every path that contains "rejected" (result 2) and
    accepts all others; VSLibCreate and VSLibSetMode answer what
-   VSLIB_CREATE_RESULT and VSLIB_SETMODE_RESULT say, else 0. */
+   VSLIB_CREATE_RESULT and VSLIB_SETMODE_RESULT say, else 0. A path that
+   contains "crash here" makes VSLibAddFile write to an address no process
+   has, after recording the call: a crash of the library. */
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,6 +15,9 @@
 #define RECORDING_VSLIB_EXPORT int32_t RECORDING_VSLIB_CALL
 
 static FILE* trace;
+/* An address no process has; read at run time, so that the compiler leaves
+   the write to it alone. */
+static volatile uintptr_t g_nowhere = 16;
 
 static void Record(const char* line, int32_t result) {
   if (trace == NULL) {
@@ -62,6 +67,7 @@ RECORDING_VSLIB_EXPORT VSLibAddFile(const char* path, int32_t flag) {
            (long)flag);
   Record(line, result);
   free(line);
+  if (path != NULL && strstr(path, "crash here") != NULL) *(volatile int32_t*)g_nowhere = 1;
   return result;
 }
 
