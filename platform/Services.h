@@ -37,8 +37,15 @@ class FileApi {
  public:
   virtual ~FileApi() = default;
   // Read access, no sharing, existing file only; null when it cannot be opened.
+  // The file opened becomes the one noted for its path (see DeleteFileA).
   virtual std::unique_ptr<OpenFile> OpenExclusiveForRead(const char* path) = 0;
-  // Deletes the file; the result tells whether it was deleted.
+  // Notes the file now at path, without opening it for reading, as the one
+  // DeleteFileA of that path may delete; nothing, when no file is there.
+  virtual void PinFile(const char* path) = 0;
+  // Deletes the file; the result tells whether it was deleted. For the path
+  // last noted, only the very file noted (by PinFile or by a successful
+  // OpenExclusiveForRead), reached through the folder it was found in then: a
+  // file swapped in under the name, or a folder swapped for a link, is kept.
   virtual bool DeleteFileA(const char* path) = 0;
 };
 
