@@ -16,6 +16,13 @@ function(tellan_harden_linux)
       "$<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug>>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
   add_link_options(-Wl,-z,relro,-z,now)
+  # A program that is installed elsewhere gets its installed RUNPATH by
+  # relinking at install time (the preinstall step, which `make install` and
+  # CPack run), not by CMake's editing of the build tree's one in place: for
+  # that edit CMake pads the build RUNPATH with empty entries, and an empty
+  # entry is the current folder, so a build-tree program would load a library
+  # planted where it is run from.
+  set(CMAKE_NO_BUILTIN_CHRPATH ON PARENT_SCOPE)
 endfunction()
 
 # mingw-w64 allows the stack protector and FORTIFY, whose checks live in
