@@ -122,6 +122,22 @@ TEST(Run, WhatIsSwappedInWhileTheBoxWaitsIsNotDeleted) {
   }
 }
 
+// A FIFO or device named in the list is a file the library cannot use: the
+// run neither waits for a writer nor reads the device.
+TEST(Run, AFifoOrDeviceInTheListIsRejectedWithoutWaiting) {
+  Sandbox box;
+  const std::string fifo = box.Path("pipe.jpg");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string list =
+      box.WriteFile("photos.txt", fifo + "\n/dev/zero\n" + e2e::AcceptedPhoto(0) + "\n");
+  RunResult run = box.Run({{"fcc", list}});
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.exitStatus, 0);
+  ASSERT_EQ(run.boxes.size(), 1u) << run.terminal;
+  EXPECT_EQ(run.boxes[0].text, kIncNoSupportFile);
+  EXPECT_TRUE(Contains(box.TraceLines(), "VSLibStart(0)"));
+}
+
 TEST(Run, AListLockedByAnotherProcessCannotBeOpened) {
   Sandbox box;
   std::string list = box.WriteFile("photos.txt", e2e::AcceptedPhoto(0) + "\n");
