@@ -321,7 +321,11 @@ class MsxmlDocument : public XmlDocument {
       if (DeclaresDocumentType(bytes.data(), bytes.size())) {
         m_lastError.reason = XmlLoadError::Reason::kDocumentType;
       } else if (!scanner.Accept(bytes.data(), bytes.size())) {
-        m_lastError.reason = XmlLoadError::Reason::kTooManyAttributes;
+        m_lastError.reason = scanner.Why() == StartTagScanner::Refusal::kEncoding
+                                 ? XmlLoadError::Reason::kEncoding
+                                 : XmlLoadError::Reason::kTooManyAttributes;
+        m_lastError.line = scanner.Line();
+        m_lastError.column = scanner.Column();
       }
     }
     if (m_lastError.reason != XmlLoadError::Reason::kNone) {
