@@ -120,30 +120,23 @@ TEST_F(DeleteFileTest, OnlyTheFileReadOrPinnedIsDeleted) {
   enum class Look { kRead, kPin };
   struct Case {
     const char* what;
-    Look look;
     std::function<void()> swap;
+    Look look;
     bool deleted;
   };
   const std::string moved = Path("moved");
+  const auto renameOnto = [&] { ASSERT_EQ(rename(RegularFile("other").c_str(), list.c_str()), 0); };
+  const auto swapFolder = [&] {
+    ASSERT_EQ(rename(Path("in").c_str(), moved.c_str()), 0);
+    ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path("in").c_str()), 0);
+  };
   const Case cases[] = {
-      {"read, nothing swapped", Look::kRead, [] {}, true},
-      {"pinned, nothing swapped", Look::kPin, [] {}, true},
-      {"read, another file renamed onto the name", Look::kRead,
-       [&] { ASSERT_EQ(rename(RegularFile("other").c_str(), list.c_str()), 0); }, false},
-      {"pinned, another file renamed onto the name", Look::kPin,
-       [&] { ASSERT_EQ(rename(RegularFile("other").c_str(), list.c_str()), 0); }, false},
-      {"read, the folder swapped for a link", Look::kRead,
-       [&] {
-         ASSERT_EQ(rename(Path("in").c_str(), moved.c_str()), 0);
-         ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path("in").c_str()), 0);
-       },
-       true},
-      {"pinned, the folder swapped for a link", Look::kPin,
-       [&] {
-         ASSERT_EQ(rename(Path("in").c_str(), moved.c_str()), 0);
-         ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path("in").c_str()), 0);
-       },
-       true},
+      {"read, nothing swapped", [] {}, Look::kRead, true},
+      {"pinned, nothing swapped", [] {}, Look::kPin, true},
+      {"read, another file renamed onto the name", renameOnto, Look::kRead, false},
+      {"pinned, another file renamed onto the name", renameOnto, Look::kPin, false},
+      {"read, the folder swapped for a link", swapFolder, Look::kRead, true},
+      {"pinned, the folder swapped for a link", swapFolder, Look::kPin, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

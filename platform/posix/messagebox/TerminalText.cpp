@@ -46,7 +46,7 @@ std::string TextForTerminal(const std::string& text, const char* codeSet) {
     const char32_t c = NextCodePoint(utf8, &at);
     if (ActsOnTerminal(c)) {
       char escaped[16];
-      std::snprintf(escaped, sizeof escaped, "<U+%04X>", static_cast<unsigned>(c));
+      (void)std::snprintf(escaped, sizeof escaped, "<U+%04X>", static_cast<unsigned>(c));
       for (const char* p = escaped; *p != '\0'; ++p) shown.push_back(static_cast<char16_t>(*p));
     } else {
       AppendUtf16(c, &shown);
