@@ -16,20 +16,27 @@ function(tellan_harden_linux)
       "$<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug>>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
   add_link_options(-Wl,-z,relro,-z,now)
+  # A program that is installed elsewhere gets its installed RUNPATH by
+  # relinking at install time (the preinstall step, which `make install` and
+  # CPack run), not by CMake's editing of the build tree's one in place: for
+  # that edit CMake pads the build RUNPATH with empty entries, and an empty
+  # entry is the current folder, so a build-tree program would load a library
+  # planted where it is run from.
+  set(CMAKE_NO_BUILTIN_CHRPATH ON PARENT_SCOPE)
 endfunction()
 
-# mingw-w64 allows the stack protector and FORTIFY, whose checks live in
-# libssp; every program and DLL links it statically, so that no further DLL
-# ships, with StackGuardSeed.c, which seeds libssp's guard without the
-# CryptoAPI. Stack-clash protection is left out: Windows already probes every
+# mingw-w64 allows the stack protector, whose checks live in libssp; every
+# program and DLL links it statically, so that no further DLL ships, with
+# StackGuardSeed.c, which seeds libssp's guard without the CryptoAPI. FORTIFY
+# is not claimed: Debian 12's mingw-w64 headers declare no checked variant of
+# any function, so _FORTIFY_SOURCE would change nothing in the binaries
+# (tests/win32/check-fortify.sh compares the claim with the PE files). Stack-clash protection is left out: Windows already probes every
 # page of a large stack frame (___chkstk), and GCC's option does nothing for
 # this target. Control-flow protection is compiled in (endbr at function
 # entries), though Windows enforces its own shadow stack only on binaries
 # linked with a CETCOMPAT flag, which the GNU linker of Debian 12 cannot set.
 function(tellan_harden_windows)
   add_compile_options(-fstack-protector-strong -fcf-protection=full)
-  add_compile_options(
-    "$<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug>>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   # The archive itself, by its path: an -lssp would take the DLL's import
   # library wherever the link is not wholly static.
   execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=libssp.a

@@ -45,6 +45,10 @@ void CloseLibraryIfOpen() noexcept {
 }
 
 void HandOff(const CString& strPhotoListPath) {
+  // The list deleted at the end is the file at the path now, or the one read
+  // later: a box can wait for hours, and a file put in its place meanwhile
+  // was never handed over.
+  platform::GetServices().files->PinFile(strPhotoListPath.c_str());
   Submission submission = Submission::kNothingToStart;
   {
     LibraryCloser library;

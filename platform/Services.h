@@ -49,6 +49,7 @@ class FileApi {
  public:
   virtual ~FileApi() = default;
   // Read access, no sharing, existing file only; null when it cannot be opened.
+  // The file opened becomes the one noted for its path (see DeleteFileA).
   virtual std::unique_ptr<OpenFile> OpenExclusiveForRead(const char* path) = 0;
   // Why the last OpenExclusiveForRead that returned null failed, with the
   // system's error number in *systemError (0 where there is none). Only for
@@ -57,7 +58,13 @@ class FileApi {
     *systemError = 0;
     return OpenFailure::kUnknown;
   }
-  // Deletes the file; the result tells whether it was deleted.
+  // Notes the file now at path, without opening it for reading, as the one
+  // DeleteFileA of that path may delete; nothing, when no file is there.
+  virtual void PinFile(const char* path) = 0;
+  // Deletes the file; the result tells whether it was deleted. For the path
+  // last noted, only the very file noted (by PinFile or by a successful
+  // OpenExclusiveForRead), reached through the folder it was found in then: a
+  // file swapped in under the name, or a folder swapped for a link, is kept.
   virtual bool DeleteFileA(const char* path) = 0;
 };
 

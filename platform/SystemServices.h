@@ -22,6 +22,7 @@ class SystemMessageBox : public MessageBoxApi {
 class SystemFiles : public FileApi {
  public:
   std::unique_ptr<OpenFile> OpenExclusiveForRead(const char* path) override;
+  void PinFile(const char* path) override;
   bool DeleteFileA(const char* path) override;
   OpenFailure LastOpenFailure(long* systemError) const override {
     *systemError = m_lastError;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "vslib/ImageLimits.h"
+#include "vslib/OsSupport.h"
 #include "vslib/ResultCodes.h"
 #include "vslib/StbImage.h"
 
@@ -100,7 +101,7 @@ ImageVerdict CheckImage(const char* path) {
     verdict.code = kFileMissing;
     return verdict;
   }
-  FileHandle file(std::fopen(path, "rb"));
+  FileHandle file(OpenRegularFileForReading(path));
   if (!file) {
     verdict.code = kFileMissing;
     return verdict;

@@ -13,7 +13,10 @@ namespace {
 constexpr int kMaxFolderAttempts = 1000;
 
 std::optional<std::string> CreateJobFolder(const std::string& directory) {
-  if (!CreateFolderTree(directory)) return std::nullopt;
+  // The job directory must be a folder of its own: a link planted under its
+  // name (vslib-jobs in the current folder by default) would take the job
+  // wherever it leads.
+  if (!CreateFolderTree(directory) || !IsFolderNotLink(directory)) return std::nullopt;
   std::string base = directory;
   if (!IsPathSeparator(base.back())) base += PathSeparator();
   base += "job-" + LocalTimestamp();
@@ -32,7 +35,8 @@ std::optional<std::string> CreateJobFolder(const std::string& directory) {
 }
 
 bool WriteManifest(const std::string& path, const std::vector<AcceptedImage>& images) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // The job folder was just made; a manifest already there was put there.
+  std::FILE* file = CreateNewFile(path);
   if (file == nullptr) return false;
   bool written = true;
   for (const AcceptedImage& image : images) {

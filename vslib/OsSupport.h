@@ -4,6 +4,7 @@
 #ifndef TELLAN_VSLIB_OSSUPPORT_H
 #define TELLAN_VSLIB_OSSUPPORT_H
 
+#include <cstdio>
 #include <string>
 
 namespace vslib {
@@ -15,6 +16,20 @@ FolderResult CreateFolder(const std::string& path);
 
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool CreateFolderTree(const std::string& path);
+
+// The file at path opened for reading in binary mode, only when it is a
+// regular file (on Windows, a file on a disk): a FIFO, device, pipe or
+// folder gives null without being opened in a way that could block or act
+// on it.
+std::FILE* OpenRegularFileForReading(const char* path);
+
+// Whether path names a folder that is not itself a link (on Windows, no
+// reparse point such as a junction).
+bool IsFolderNotLink(const std::string& path);
+
+// A new file at path, opened for writing in binary mode; null when anything
+// (a file, a link, a dangling link) is already there.
+std::FILE* CreateNewFile(const std::string& path);
 
 // The local time as YYYYMMDD-HHMMSS.
 std::string LocalTimestamp();

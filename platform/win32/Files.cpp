@@ -1,10 +1,20 @@
 // The photo list on Windows: opened for reading with no sharing, so that a
 // list another process holds open cannot be opened.
+//
+// The list deleted is the list read: the file's identity (volume serial
+// number and file index) is noted when it is opened, and the file at the
+// name is deleted through a handle only while it is still that file. A file
+// renamed onto the name while a box is up, or the folder replaced by a
+// junction to another, is kept; were the name looked up again, a caller with
+// more rights than the folder's owner could be made to delete a file
+// anywhere.
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/SystemServices.h"
+#include "platform/win32/DiskFile.h"
 
 namespace platform {
 namespace {
@@ -18,6 +28,41 @@ bool FitsPathBuffer(const char* path) {
   char full[kMaxPath];
   DWORD length = ::GetFullPathNameA(path, kMaxPath, full, nullptr);
   return length != 0 && length < kMaxPath;
+}
+
+struct FileId {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+};
+
+bool IdOf(HANDLE handle, FileId* id) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!::GetFileInformationByHandle(handle, &info)) return false;
+  id->volume = info.dwVolumeSerialNumber;
+  id->indexHigh = info.nFileIndexHigh;
+  id->indexLow = info.nFileIndexLow;
+  return true;
+}
+
+bool operator==(const FileId& a, const FileId& b) {
+  return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow;
+}
+
+// The file noted for the one path DeleteFileA deletes by identity.
+struct NotedFile {
+  bool noted = false;
+  std::string path;
+  bool present = false;
+  FileId id;
+};
+NotedFile g_noted;
+
+void Note(const char* path, HANDLE handle) {
+  g_noted = NotedFile();
+  g_noted.noted = true;
+  g_noted.path = path;
+  g_noted.present = handle != INVALID_HANDLE_VALUE && IdOf(handle, &g_noted.id);
 }
 
 class Win32OpenFile : public OpenFile {
@@ -62,6 +107,10 @@ OpenFailure Classify(DWORD error, const char* path) {
       return OpenFailure::kAccessDenied;
     case ERROR_FILENAME_EXCED_RANGE:
       return OpenFailure::kPathTooLong;
+    // What OpenDiskFile answers for a device, a pipe or another non-disk file.
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_HANDLE:
+      return OpenFailure::kNotAFile;
     case ERROR_INVALID_NAME:
       return std::strchr(path, '?') != nullptr ? OpenFailure::kNotRepresentable
                                                : OpenFailure::kUnknown;
@@ -85,22 +134,53 @@ std::unique_ptr<OpenFile> SystemFiles::OpenExclusiveForRead(const char* path) {
     return Failed(OpenFailure::kNotFound, ERROR_FILE_NOT_FOUND);
   }
   if (!FitsPathBuffer(path)) return Failed(OpenFailure::kPathTooLong, ERROR_FILENAME_EXCED_RANGE);
-  HANDLE handle =
-      ::CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Only a disk file is a photo list; a pipe or device could hold the run.
+  HANDLE handle = OpenDiskFile(path, GENERIC_READ, 0);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
     return Failed(Classify(error, path), static_cast<long>(error));
   }
-  // Only a disk file is a photo list; a pipe or device could hold the run.
-  if (::GetFileType(handle) != FILE_TYPE_DISK) {
-    ::CloseHandle(handle);
-    return Failed(OpenFailure::kNotAFile, 0);
-  }
+  Note(path, handle);
   return std::make_unique<Win32OpenFile>(handle);
 }
 
+void SystemFiles::PinFile(const char* path) {
+  if (path == nullptr) return;
+  HANDLE handle = path[0] == '\0' || !FitsPathBuffer(path)
+                      ? INVALID_HANDLE_VALUE
+                      : OpenDiskFile(path, FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  Note(path, handle);
+  if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+}
+
 bool SystemFiles::DeleteFileA(const char* path) {
-  return path != nullptr && ::DeleteFileA(path) != FALSE;
+  if (path == nullptr || path[0] == '\0') return false;
+  const bool noted = g_noted.noted && g_noted.path == path;
+  if (!noted) return ::DeleteFileA(path) != FALSE;
+  g_noted.noted = false;
+  if (!g_noted.present || !FitsPathBuffer(path)) return false;
+  // A link at the name is what DeleteFileA removes, never its target: it is
+  // left to DeleteFileA, once the file it leads to is known to be the one.
+  const DWORD attributes = ::GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return false;
+  HANDLE handle = OpenDiskFile(path, DELETE | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  FileId id;
+  bool deleted = false;
+  if (IdOf(handle, &id) && id == g_noted.id) {
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      deleted = ::DeleteFileA(path) != FALSE;
+    } else {
+      FILE_DISPOSITION_INFO disposition = {TRUE};
+      deleted = ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                             sizeof disposition) != FALSE;
+    }
+  }
+  ::CloseHandle(handle);
+  return deleted;
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/MessageFileLimits.h"
 #include "platform/SystemServices.h"
 #include "platform/StartTagScan.h"
+#include "platform/win32/DiskFile.h"
 #include "platform/win32/XmlProlog.h"
 
 namespace platform {
@@ -229,6 +230,9 @@ XmlLoadError::Reason WhyNotOpened(const char* path, DWORD error) {
       error == ERROR_INVALID_NAME) {
     return XmlLoadError::Reason::kMissing;
   }
+  // OpenDiskFile's refusals: a device or pipe path, a handle of no disk file.
+  if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_HANDLE)
+    return XmlLoadError::Reason::kNotAFile;
   DWORD attributes = ::GetFileAttributesA(path);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return XmlLoadError::Reason::kNotAFile;
@@ -238,14 +242,11 @@ XmlLoadError::Reason WhyNotOpened(const char* path, DWORD error) {
 
 // The whole file, or the reason it could not be had.
 XmlLoadError::Reason ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
-  HANDLE file = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenDiskFile(path, GENERIC_READ, FILE_SHARE_READ);
   if (file == INVALID_HANDLE_VALUE) return WhyNotOpened(path, ::GetLastError());
   XmlLoadError::Reason reason = XmlLoadError::Reason::kUnknown;
   LARGE_INTEGER size;
-  if (::GetFileType(file) != FILE_TYPE_DISK) {
-    reason = XmlLoadError::Reason::kNotAFile;
-  } else if (!::GetFileSizeEx(file, &size)) {
+  if (!::GetFileSizeEx(file, &size)) {
     reason = XmlLoadError::Reason::kUnknown;
   } else if (size.QuadPart <= 0) {
     reason = XmlLoadError::Reason::kNotWellFormed;  // an empty file holds no document
@@ -320,7 +321,11 @@ class MsxmlDocument : public XmlDocument {
       if (DeclaresDocumentType(bytes.data(), bytes.size())) {
         m_lastError.reason = XmlLoadError::Reason::kDocumentType;
       } else if (!scanner.Accept(bytes.data(), bytes.size())) {
-        m_lastError.reason = XmlLoadError::Reason::kTooManyAttributes;
+        m_lastError.reason = scanner.Why() == StartTagScanner::Refusal::kEncoding
+                                 ? XmlLoadError::Reason::kEncoding
+                                 : XmlLoadError::Reason::kTooManyAttributes;
+        m_lastError.line = scanner.Line();
+        m_lastError.column = scanner.Column();
       }
     }
     if (m_lastError.reason != XmlLoadError::Reason::kNone) {

@@ -102,16 +102,16 @@ for binary in "$build"/bin/*; do
 done
 ((failures > failures_before)) || echo "ok: hardening-check, $(find "$build/bin" -maxdepth 1 -type f | wc -l) binaries"
 
-# The Windows programs: the stack protector and FORTIFY's checks linked in
-# from the compiler's static libssp (no DLL of it imported), endbr32 at the
-# function entries.
+# The Windows programs: the stack protector linked in from the compiler's
+# static libssp (no DLL of it imported), endbr32 at the function entries.
+# (FORTIFY: tests/win32/check-fortify.sh.)
 echo "== Windows hardening"
 failures_before=$failures
 cmake --build "$win32" -j"$jobs" --target tellan vslib >/dev/null
 for binary in "$win32/bin/tellan.exe" "$win32/bin/VSLIB.dll"; do
   name=$(basename "$binary")
   code=$("$triple-objdump" -d "$binary")
-  for wanted in __stack_chk_fail __chk_fail endbr32; do
+  for wanted in __stack_chk_fail endbr32; do
     grep -q "$wanted" <<<"$code" || fail "$name: no $wanted"
   done
   imports=$("$triple-objdump" -p "$binary" | awk '/DLL Name:/ {print $3}')

@@ -106,6 +106,31 @@ std::string Utf16File(const std::string& text) {
 
 // A settings file as regedit's importer takes it, with comments after values,
 // key lines and a continuing backslash, and a blank line inside a value.
+// A message file whose texts carry what a terminal acts on (CSI, OSC, ST,
+// DEL, a right-to-left override): the terminal and standard error show it
+// escaped, and no such character reaches either.
+TEST(Localized, ControlsFromAMessageFileAreShownEscapedOnTheTerminalAndStandardError) {
+  Sandbox box;
+  const std::string store = WriteStore(
+      box,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><M><Culture LCID=\"0407\">"
+      "<MsgBoxTitle>T&#x9D;0;owned&#x9C;</MsgBoxTitle>"
+      "<ErrVSTNoSupportFile>A&#x9B;2J&#x7F;B&#x202E;cba</ErrVSTNoSupportFile></Culture></M>\n");
+  const std::string list = box.WriteFile("photos.txt", "");
+  for (bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "terminal" : "standard error");
+    RunOptions options({"fcc", list}, {{"LANG", "de_DE.UTF-8"}, {"TELLAN_REGISTRY_FILE", store}});
+    options.withTerminal = terminal;
+    RunResult run = box.Run(options);
+    EXPECT_EQ(run.exitStatus, 0);
+    const std::string shown = terminal ? run.terminal : run.errorOutput;
+    EXPECT_NE(shown.find("T<U+009D>0;owned<U+009C>"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("A<U+009B>2J<U+007F>B<U+202E>cba"), std::string::npos) << shown;
+    for (const char* sent : {"\xC2\x9B", "\xC2\x9D", "\xC2\x9C", "\x7F", "\xE2\x80\xAE"})
+      EXPECT_EQ(shown.find(sent), std::string::npos);
+  }
+}
+
 TEST(Localized, SettingsWithTheImportersCommentsAndBlankLinesAreRead) {
   Sandbox box;
   box.WriteFile(

@@ -85,6 +85,59 @@ TEST(Run, TheListStaysLockedWhileTheBoxWaits) {
   EXPECT_FALSE(FileExists(list));
 }
 
+// While the box waits, the list's name or its folder is swapped: the run
+// deletes only the list it read, where it went, and nothing behind a link.
+TEST(Run, WhatIsSwappedInWhileTheBoxWaitsIsNotDeleted) {
+  struct Case {
+    const char* what;
+    bool swapFolder;
+  };
+  for (const Case& c : {Case{"another file renamed onto the list", false},
+                        Case{"the list's folder swapped for a link", true}}) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    ASSERT_EQ(mkdir(box.Path("in").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(box.Path("target").c_str(), 0700), 0);
+    const std::string list =
+        box.WriteFile("in/photos.txt", e2e::AcceptedPhoto(0) + "\n" + box.Path("gone.jpg") + "\n");
+    const std::string victim = box.WriteFile("target/photos.txt", "keep me\n");
+    RunOptions options{{"fcc", list}};
+    options.whileShown = [&](const e2e::ShownBox&) {
+      if (c.swapFolder) {
+        ASSERT_EQ(rename(box.Path("in").c_str(), box.Path("moved").c_str()), 0);
+        ASSERT_EQ(symlink(box.Path("target").c_str(), box.Path("in").c_str()), 0);
+      } else {
+        ASSERT_EQ(rename(victim.c_str(), list.c_str()), 0);
+      }
+    };
+    RunResult run = box.Run(options);
+    EXPECT_EQ(run.exitStatus, 0);
+    ASSERT_EQ(run.boxes.size(), 1u) << run.terminal;
+    EXPECT_EQ(run.boxes[0].text, kIncNoSupportFile);
+    EXPECT_TRUE(Contains(box.TraceLines(), "VSLibStart(0)"));
+    EXPECT_EQ(e2e::ReadFile(list), "keep me\n") << "never read, so never deleted";
+    if (c.swapFolder) {
+      EXPECT_FALSE(FileExists(box.Path("moved/photos.txt"))) << "the list read is deleted";
+    }
+  }
+}
+
+// A FIFO or device named in the list is a file the library cannot use: the
+// run neither waits for a writer nor reads the device.
+TEST(Run, AFifoOrDeviceInTheListIsRejectedWithoutWaiting) {
+  Sandbox box;
+  const std::string fifo = box.Path("pipe.jpg");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string list =
+      box.WriteFile("photos.txt", fifo + "\n/dev/zero\n" + e2e::AcceptedPhoto(0) + "\n");
+  RunResult run = box.Run({{"fcc", list}});
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(run.exitStatus, 0);
+  ASSERT_EQ(run.boxes.size(), 1u) << run.terminal;
+  EXPECT_EQ(run.boxes[0].text, kIncNoSupportFile);
+  EXPECT_TRUE(Contains(box.TraceLines(), "VSLibStart(0)"));
+}
+
 TEST(Run, AListLockedByAnotherProcessCannotBeOpened) {
   Sandbox box;
   std::string list = box.WriteFile("photos.txt", e2e::AcceptedPhoto(0) + "\n");

@@ -66,6 +66,8 @@ std::unique_ptr<platform::OpenFile> FakeFiles::OpenExclusiveForRead(const char* 
   return std::make_unique<FakeOpenFile>(path, it->second);
 }
 
+void FakeFiles::PinFile(const char* path) { pinned.push_back(path); }
+
 bool FakeFiles::DeleteFileA(const char* path) {
   Events().push_back("Delete(" + std::string(path) + ")");
   if (undeletable.count(path) != 0) return false;

@@ -51,8 +51,11 @@ struct FakeFile {
 class FakeFiles : public platform::FileApi {
  public:
   std::unique_ptr<platform::OpenFile> OpenExclusiveForRead(const char* path) override;
+  void PinFile(const char* path) override;
   bool DeleteFileA(const char* path) override;
   std::map<std::string, FakeFile> files;
+  // The paths pinned, in order.
+  std::vector<std::string> pinned;
   std::set<std::string> lockedElsewhere;
   // Files that DeleteFileA refuses (read-only, or in a folder the user may
   // not change); they stay where they are.

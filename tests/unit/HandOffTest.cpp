@@ -168,6 +168,8 @@ TEST(HandOff, FailedCreationShowsTheCodeThenClosesAndDeletesUnread) {
     fakes::VSLib().createResult = code;
     EXPECT_EQ(run.Go(),
               (Events{"VSLibCreate(0, 0, 0, 0)", kBox, "VSLibClose()", "Delete(list.txt)"}));
+    // Deleted unread, so only the file that lay at the path when the run began.
+    EXPECT_EQ(run.env.files.pinned, std::vector<std::string>{"list.txt"});
     ASSERT_EQ(run.env.messageBox.boxes.size(), 1u);
     EXPECT_EQ(run.env.messageBox.boxes[0].text, expected::BuiltInCreateLibText(code));
   }

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/SystemServices.h"
@@ -105,6 +107,68 @@ TEST_F(DeleteFileTest, AListLockedByAnotherProcessStays) {
   close(holder);
   EXPECT_TRUE(files.DeleteFileA(list.c_str()));
   EXPECT_FALSE(Exists(list));
+}
+
+// The list deleted is the list read (or, unread, the one pinned), through
+// the folder it was found in: whatever is swapped in under its name, or
+// behind a link put in its folder's place, is kept.
+TEST_F(DeleteFileTest, OnlyTheFileReadOrPinnedIsDeleted) {
+  ASSERT_EQ(mkdir(Path("in").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(Path("elsewhere").c_str(), 0700), 0);
+  const std::string list = Path("in/list.txt");
+  const std::string target = Path("elsewhere/list.txt");
+  enum class Look { kRead, kPin };
+  struct Case {
+    const char* what;
+    std::function<void()> swap;
+    Look look;
+    bool deleted;
+  };
+  const std::string moved = Path("moved");
+  const auto renameOnto = [&] { ASSERT_EQ(rename(RegularFile("other").c_str(), list.c_str()), 0); };
+  const auto swapFolder = [&] {
+    ASSERT_EQ(rename(Path("in").c_str(), moved.c_str()), 0);
+    ASSERT_EQ(symlink(Path("elsewhere").c_str(), Path("in").c_str()), 0);
+  };
+  const Case cases[] = {
+      {"read, nothing swapped", [] {}, Look::kRead, true},
+      {"pinned, nothing swapped", [] {}, Look::kPin, true},
+      {"read, another file renamed onto the name", renameOnto, Look::kRead, false},
+      {"pinned, another file renamed onto the name", renameOnto, Look::kPin, false},
+      {"read, the folder swapped for a link", swapFolder, Look::kRead, true},
+      {"pinned, the folder swapped for a link", swapFolder, Look::kPin, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RegularFile("in/list.txt");
+    RegularFile("elsewhere/list.txt");
+    if (c.look == Look::kRead) {
+      std::unique_ptr<platform::OpenFile> file = files.OpenExclusiveForRead(list.c_str());
+      ASSERT_NE(file, nullptr);
+      char buffer[16];
+      long error = 0;
+      EXPECT_EQ(file->Read(buffer, sizeof buffer, &error), 6);
+    } else {
+      files.PinFile(list.c_str());
+    }
+    c.swap();
+    // Where the name still leads after a swap: the file that must stay.
+    const bool listKept = !c.deleted || Exists(moved);
+    EXPECT_EQ(files.DeleteFileA(list.c_str()), c.deleted);
+    EXPECT_EQ(Exists(list), listKept);
+    EXPECT_TRUE(Exists(target)) << "a same-named file behind the link";
+    if (Exists(moved)) {
+      EXPECT_FALSE(Exists(moved + "/list.txt")) << "the list is deleted where it went";
+      ASSERT_EQ(unlink(Path("in").c_str()), 0);
+      ASSERT_EQ(rename(moved.c_str(), Path("in").c_str()), 0);
+    }
+  }
+
+  // Nothing at the path when it was pinned: a file put there later stays.
+  files.PinFile(Path("none.txt").c_str());
+  RegularFile("none.txt");
+  EXPECT_FALSE(files.DeleteFileA(Path("none.txt").c_str()));
+  EXPECT_TRUE(Exists(Path("none.txt")));
 }
 
 // Puts the current folder back when the test ends, however it ends.

@@ -18,6 +18,7 @@
 #include "framework/afx.h"
 #include "platform/SystemServices.h"
 #include "platform/posix/messagebox/MessageBoxButtons.h"
+#include "platform/posix/messagebox/TerminalText.h"
 #include "platform/posix/process/StopSignals.h"
 
 namespace {
@@ -259,6 +260,50 @@ TEST(PosixMessageBox, StandardErrorAnswersWithTheDefaultButton) {
     StandardErrorRun run = RunWithoutTerminal(c.style);
     EXPECT_EQ(run.answer, c.answer) << c.shown;
     EXPECT_EQ(run.errorOutput, c.shown);
+  }
+}
+
+// What a terminal would act on, from a message file's text: shown as
+// <U+XXXX>, in the UTF-8 and the 8-bit code sets alike; everything else, and
+// the bytes of multibyte characters that merely look like controls, as it is.
+TEST(TerminalText, ControlsAndBidiOverridesAreShownNotSent) {
+  const struct {
+    const char* codeSet;
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"UTF-8", "Zeile 1\n\tZeile 2 \xC3\xA9\xE2\x82\xAC",
+       "Zeile 1\n\tZeile 2 \xC3\xA9\xE2\x82\xAC"},
+      {"UTF-8",
+       "a\xC2\x9B"
+       "2Jb\xC2\x9D"
+       "0;t\xC2\x9C"
+       "c",
+       "a<U+009B>2Jb<U+009D>0;t<U+009C>c"},
+      {"UTF-8", "x\x7F\x1B[2J\ry", "x<U+007F><U+001B>[2J<U+000D>y"},
+      {"UTF-8",
+       "abc\xE2\x80\xAE"
+       "fed\xE2\x81\xA6"
+       "g",
+       "abc<U+202E>fed<U+2066>g"},
+      // Right-to-left marks are kept: translations need them, and they
+      // reorder nothing around them.
+      {"UTF-8",
+       "\xE2\x80\x8F"
+       "a",
+       "\xE2\x80\x8F"
+       "a"},
+      {"ISO-8859-1",
+       "a\x9B"
+       "2J\x9D"
+       "0;t\x9C\xE9\x7F",
+       "a<U+009B>2J<U+009D>0;t<U+009C>\xE9<U+007F>"},
+      {"KOI8-R", "\xF0\xD2\xC9\x9B", "\xF0\xD2\xC9\x9B"},  // 0x9B is a letter in KOI8-R
+      {"SHIFT_JIS", "\x8E\x9B\x1B", "\x8E\x9B<U+001B>"},   // 0x9B as a trail byte
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.codeSet) + ": " + c.text);
+    EXPECT_EQ(platform::TextForTerminal(c.text, c.codeSet), c.shown);
   }
 }
 

@@ -72,4 +72,51 @@ TEST(StartTagScan, AttributesBeyondTheBoundInOneStartTagAreRefused) {
   }
 }
 
+// What the bound counts must be what the parser reads: the bytes of markup
+// stand for themselves in the declared encoding, or the file is refused.
+TEST(StartTagScan, TheDeclaredEncodingDecidesHowTheBytesAreRead) {
+  using Refusal = platform::StartTagScanner::Refusal;
+  const unsigned bound = platform::kMaxAttributesPerStartTag;
+  const auto declared = [](const std::string& name) {
+    return "<?xml version=\"1.0\" encoding=\"" + name + "\"?>";
+  };
+  // A Shift_JIS katakana whose second byte is ']': with "]>" after it, the
+  // bytes read "]]>" but the CDATA section goes on.
+  const std::string sjisBracket = "\x83\x5D]>";
+  const struct {
+    const char* what;
+    std::string bytes;
+    Refusal why;
+  } cases[] = {
+      {"UTF-8", declared("UTF-8") + "<r" + Attributes(bound) + "/>", Refusal::kNone},
+      {"ISO-8859-1 past the bound", declared("iso-8859-1") + "<r" + Attributes(bound + 1) + "/>",
+       Refusal::kAttributes},
+      {"Shift_JIS past the bound", declared("Shift_JIS") + "<r" + Attributes(bound + 1) + "/>",
+       Refusal::kAttributes},
+      {"Shift_JIS second byte ']' in CDATA",
+       declared("Shift_JIS") + "<r><![CDATA[" + sjisBracket + "<x" + Attributes(bound + 5) +
+           ">]]></r>",
+       Refusal::kNone},
+      {"UTF-7", declared("UTF-7") + "<r a+AD0-\"1\"/>", Refusal::kEncoding},
+      {"EBCDIC by name", declared("IBM037") + "<r/>", Refusal::kEncoding},
+      {"EBCDIC by its first bytes", "\x4C\x6F\xA7\x94\x93", Refusal::kEncoding},
+      {"UTF-32 by its byte-order mark", std::string("\xFF\xFE\0\0<\0\0\0", 8), Refusal::kEncoding},
+      {"UTF-16 named in single bytes", declared("UTF-16") + "<r/>", Refusal::kEncoding},
+      {"unknown name", declared("x-no-such-code-set") + "<r/>", Refusal::kEncoding},
+      {"no end of the declaration in sight",
+       "<?xml version=\"1.0\"" + std::string(2000, ' ') + "encoding=\"UTF-7\"?><r/>",
+       Refusal::kEncoding},
+      {"single-quoted name after a UTF-8 byte-order mark",
+       "\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-7'?><r/>", Refusal::kEncoding},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::StartTagScanner scanner;
+    EXPECT_EQ(
+        scanner.Accept(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()),
+        c.why == Refusal::kNone);
+    EXPECT_EQ(scanner.Why(), c.why);
+  }
+}
+
 }  // namespace

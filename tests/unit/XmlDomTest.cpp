@@ -348,4 +348,66 @@ TEST(XmlDom, AFileAboveTheSizeLimitIsUnreadable) {
   std::filesystem::remove(path);
 }
 
+// ASCII text as EBCDIC (code page 037) bytes, for the characters used below.
+std::string Ebcdic(const std::string& ascii) {
+  std::string out;
+  for (char c : ascii) {
+    unsigned char e = 0x6F;  // '?'
+    if (c >= 'a' && c <= 'i') e = static_cast<unsigned char>(0x81 + (c - 'a'));
+    if (c >= 'j' && c <= 'r') e = static_cast<unsigned char>(0x91 + (c - 'j'));
+    if (c >= 's' && c <= 'z') e = static_cast<unsigned char>(0xA2 + (c - 's'));
+    if (c >= 'A' && c <= 'I') e = static_cast<unsigned char>(0xC1 + (c - 'A'));
+    if (c >= 'J' && c <= 'R') e = static_cast<unsigned char>(0xD1 + (c - 'J'));
+    if (c >= 'S' && c <= 'Z') e = static_cast<unsigned char>(0xE2 + (c - 'S'));
+    if (c >= '0' && c <= '9') e = static_cast<unsigned char>(0xF0 + (c - '0'));
+    const char* others = " <>=\"/.-";
+    const unsigned char codes[] = {0x40, 0x4C, 0x6E, 0x7E, 0x7F, 0x61, 0x4B, 0x60};
+    for (int i = 0; others[i] != '\0'; ++i) {
+      if (c == others[i]) e = codes[i];
+    }
+    out.push_back(static_cast<char>(e));
+  }
+  return out;
+}
+
+// Attributes the bound cannot count in single ASCII bytes: a file in UTF-7
+// (whose '=' is "+AD0-") or EBCDIC is refused before the parser sees it, as
+// an encoding the program does not take, on every reader; a parser's cost
+// grows with the square of the attributes of a tag.
+TEST(XmlDom, EncodingsTheAttributeBoundCannotReadAreRefused) {
+  std::string utf7Attributes, ebcdicAttributes;
+  for (int i = 0; i < 300; ++i) {
+    utf7Attributes += " a" + std::to_string(i) + "+AD0-\"1\"";
+    ebcdicAttributes += " a" + std::to_string(i) + "=\"1\"";
+  }
+  const std::string body = "<MsgBoxTitle>t</MsgBoxTitle></Culture></M>";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-7", "<?xml version=\"1.0\" encoding=\"UTF-7\"?><M><Culture LCID=\"0409\"" +
+                    utf7Attributes + ">" + body},
+      {"EBCDIC", Ebcdic("<?xml version=\"1.0\" encoding=\"IBM037\"?><M><Culture LCID=\"0409\"" +
+                        ebcdicAttributes + ">" + body)},
+      {"EBCDIC named in an ASCII declaration",
+       "<?xml version=\"1.0\" encoding=\"IBM037\"?>" +
+           Ebcdic("<M><Culture LCID=\"0409\"" + ebcdicAttributes + ">" + body)},
+  };
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("tellan-xml-encoding-" +
+       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".xml");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << c.bytes;
+    }
+    auto document = NewDocument();
+    EXPECT_FALSE(document->Load(path.string().c_str()));
+    EXPECT_EQ(document->LastError().reason, platform::XmlLoadError::Reason::kEncoding);
+  }
+  std::filesystem::remove(path);
+}
+
 }  // namespace

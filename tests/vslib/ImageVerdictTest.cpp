@@ -1,6 +1,7 @@
 // Which files VSLibAddFile accepts for printing, and the reason it gives for
 // each one it refuses.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -57,6 +58,14 @@ TEST_F(ImageVerdictTest, MissingOrUnreadableFiles) {
   WriteJpeg(PathOf("photo.jpg"), 640, 480);
   EXPECT_EQ(VSLibAddFile((PathOf("photo.jpg") + "\r").c_str(), 1), vslib::kFileMissing);
   EXPECT_EQ(VSLibAddFile((" " + PathOf("photo.jpg")).c_str(), 1), vslib::kFileMissing);
+  // Only regular files are opened: a FIFO without a writer would hold the
+  // run at its open forever, a device would be read as if it were a photo.
+  ASSERT_EQ(mkfifo(PathOf("pipe.jpg").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(PathOf("pipe.jpg").c_str(), PathOf("link-to-pipe.jpg").c_str()), 0);
+  for (const std::string& path : {PathOf("pipe.jpg"), PathOf("link-to-pipe.jpg"),
+                                  std::string("/dev/zero"), std::string("/dev/tty")}) {
+    EXPECT_EQ(VSLibAddFile(path.c_str(), 1), vslib::kFileMissing) << path;
+  }
 }
 
 TEST_F(ImageVerdictTest, NotAnImageOrCorruptHeader) {

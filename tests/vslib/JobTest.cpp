@@ -1,5 +1,6 @@
 // The print job that VSLibStart writes: its folder, its manifest and the line
 // that names it on standard output.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,6 +93,24 @@ TEST_F(JobTest, DefaultJobDirectoryIsInTheCurrentDirectory) {
   std::filesystem::current_path(before);
   EXPECT_TRUE(std::filesystem::is_directory(PathOf("vslib-jobs")));
   EXPECT_FALSE(std::filesystem::is_empty(PathOf("vslib-jobs")));
+}
+
+// A link planted as vslib-jobs in the folder the caller runs from: the job
+// is not written through it.
+TEST_F(JobTest, APlantedLinkIsNoJobDirectory) {
+  WriteJpeg(PathOf("a.jpg"), 640, 480);
+  ASSERT_EQ(mkdir(PathOf("elsewhere").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(PathOf("here").c_str(), 0755), 0);
+  ASSERT_EQ(symlink(PathOf("elsewhere").c_str(), PathOf("here/vslib-jobs").c_str()), 0);
+  ClearSetting("VSLIB_JOB_DIR");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(PathOf("here"));
+  OpenForFiles();
+  ASSERT_EQ(VSLibAddFile(PathOf("a.jpg").c_str(), 1), 0);
+  EXPECT_EQ(VSLibStart(0), vslib::kJobNotWritten);
+  EXPECT_EQ(VSLibClose(), 0);
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(std::filesystem::is_empty(PathOf("elsewhere")));
 }
 
 TEST_F(JobTest, AJobThatCannotBeWrittenIsReported) {

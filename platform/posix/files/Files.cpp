@@ -7,6 +7,14 @@
 // and its deletion the library is started and closed; were the lock released
 // there, a second run given the same list could read it whole again and hand
 // every photo over twice.
+//
+// The list deleted is the list read: the folder the list was found in is
+// held open from then on, and the name is unlinked through it only while it
+// still names the same file (device and inode). A file renamed onto the name
+// while a box is up, or the folder swapped for a link to another one, is
+// kept; were the name looked up again, a caller with more rights than the
+// folder's owner could be made to delete a file anywhere.
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +64,53 @@ bool FitsPathBuffer(const char* path) {
 
 // The descriptor that holds the lock of the last list read, or -1.
 int g_retainedLock = -1;
+
+// The file noted for the one path DeleteFileA deletes by identity.
+struct NotedFile {
+  bool noted = false;
+  std::string path;  // as given
+  int folder = -1;   // the folder the name was found in, held open
+  std::string name;  // the last part of the path
+  bool present = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+NotedFile g_noted;
+
+void ForgetNotedFile() {
+  if (g_noted.folder >= 0) close(g_noted.folder);
+  g_noted = NotedFile();
+}
+
+// Opens the folder of path as it is resolved now; *name receives the part
+// after the last separator (empty for a path that ends in one).
+int OpenFolderOf(const char* path, std::string* name) {
+  const std::string whole(path);
+  const std::size_t slash = whole.rfind('/');
+  std::string folder;
+  if (slash == std::string::npos) {
+    folder = ".";
+    *name = whole;
+  } else {
+    folder = slash == 0 ? "/" : whole.substr(0, slash);
+    *name = whole.substr(slash + 1);
+  }
+  return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// Notes the path, its folder (taken over) and, when it is one, the file.
+void NoteFile(const char* path, int folder, std::string name, const struct stat* file) {
+  ForgetNotedFile();
+  g_noted.noted = true;
+  g_noted.path = path;
+  g_noted.folder = folder;
+  g_noted.name = std::move(name);
+  if (file != nullptr) {
+    g_noted.present = true;
+    g_noted.device = file->st_dev;
+    g_noted.inode = file->st_ino;
+  }
+}
 
 bool SameFile(int fd, const struct stat& other) {
   struct stat info;
@@ -124,18 +179,38 @@ OpenFailure Classify(int error) {
 std::unique_ptr<OpenFile> SystemFiles::OpenExclusiveForRead(const char* path) {
   if (path == nullptr || path[0] == '\0') return Failed(OpenFailure::kNotFound, ENOENT);
   if (!FitsPathBuffer(path)) return Failed(OpenFailure::kPathTooLong, ENAMETOOLONG);
+  std::string name;
+  int folder = OpenFolderOf(path, &name);
+  if (folder < 0) return Failed(Classify(errno), errno);
   struct stat info;
   errno = 0;
-  int fd = OpenRegularFile(path, &info);
-  if (fd < 0) return Failed(Classify(errno), errno);
+  int fd = name.empty() ? -1 : OpenRegularFileAt(folder, name.c_str(), &info);
+  if (fd < 0) {
+    const int error = name.empty() ? ENOENT : errno;
+    close(folder);
+    return Failed(Classify(error), error);
+  }
   // A list this process read before is opened again only by itself.
   if (g_retainedLock >= 0 && SameFile(g_retainedLock, info)) ReleaseRetainedLock();
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     close(fd);
+    close(folder);
     return Failed(Classify(error), error);
   }
+  NoteFile(path, folder, std::move(name), &info);
   return std::make_unique<PosixOpenFile>(fd, static_cast<std::int64_t>(info.st_size));
+}
+
+void SystemFiles::PinFile(const char* path) {
+  if (path == nullptr) return;
+  std::string name;
+  int folder = path[0] == '\0' || !FitsPathBuffer(path) ? -1 : OpenFolderOf(path, &name);
+  struct stat info;
+  // Only looked at: a FIFO or device at the name is not opened.
+  const bool regular = folder >= 0 && !name.empty() &&
+                       fstatat(folder, name.c_str(), &info, 0) == 0 && S_ISREG(info.st_mode);
+  NoteFile(path, folder, std::move(name), regular ? &info : nullptr);
 }
 
 bool SystemFiles::DeleteFileA(const char* path) {
@@ -143,14 +218,21 @@ bool SystemFiles::DeleteFileA(const char* path) {
   // socket or a folder (nor a link to one), never a path past the length
   // rule, and never a file another process holds locked.
   if (path == nullptr || path[0] == '\0' || !FitsPathBuffer(path)) return false;
+  const bool noted = g_noted.noted && g_noted.path == path;
+  if (noted && (!g_noted.present || g_noted.folder < 0)) return false;
+  const int folder = noted ? g_noted.folder : AT_FDCWD;
+  const char* name = noted ? g_noted.name.c_str() : path;
   struct stat info;
-  int fd = OpenRegularFile(path, &info);
+  int fd = OpenRegularFileAt(folder, name, &info);
   if (fd < 0) return false;
+  const bool same = !noted || (info.st_dev == g_noted.device && info.st_ino == g_noted.inode);
   // The lock this process kept since it read the list is its own.
   const bool ours = g_retainedLock >= 0 && SameFile(g_retainedLock, info);
-  bool deleted = (ours || flock(fd, LOCK_EX | LOCK_NB) == 0) && unlink(path) == 0;
+  bool deleted =
+      same && (ours || flock(fd, LOCK_EX | LOCK_NB) == 0) && unlinkat(folder, name, 0) == 0;
   close(fd);
   if (ours) ReleaseRetainedLock();
+  if (noted) ForgetNotedFile();
   return deleted;
 }
 

@@ -8,12 +8,16 @@
 namespace platform {
 
 int OpenRegularFile(const char* path, struct stat* info) {
+  return OpenRegularFileAt(AT_FDCWD, path, info);
+}
+
+int OpenRegularFileAt(int folder, const char* path, struct stat* info) {
   if (path == nullptr) return -1;
   // Opening a device may already act on it; only what looks like a regular
   // file is opened, and checked again once it is open.
   struct stat named;
-  if (stat(path, &named) != 0 || !S_ISREG(named.st_mode)) return -1;
-  int fd = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fstatat(folder, path, &named, 0) != 0 || !S_ISREG(named.st_mode)) return -1;
+  int fd = openat(folder, path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat status;
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

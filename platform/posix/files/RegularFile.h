@@ -17,6 +17,8 @@ namespace platform {
 // again once it is known to be one; -1 when the path names anything else or
 // cannot be opened. *info, when given, receives the file's status.
 int OpenRegularFile(const char* path, struct stat* info = nullptr);
+// The same for a path taken relative to the open folder (or AT_FDCWD).
+int OpenRegularFileAt(int folder, const char* path, struct stat* info = nullptr);
 
 // read(2) on such a descriptor, begun again when a signal interrupted it:
 // the count read, 0 at the end, -1 with errno set on an error.

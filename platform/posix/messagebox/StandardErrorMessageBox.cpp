@@ -2,7 +2,9 @@
 #include <unistd.h>
 
 #include "platform/posix/messagebox/MessageBoxButtons.h"
+#include "platform/posix/locale/UserLocale.h"
 #include "platform/posix/messagebox/MessageBoxKinds.h"
+#include "platform/posix/messagebox/TerminalText.h"
 
 namespace platform {
 
@@ -12,7 +14,8 @@ int ShowMessageOnStandardError(const std::string& text, const std::string& capti
                                unsigned style) {
   MessageBoxButtons buttons(style);
   const MessageBoxButton& answer = buttons.Default();
-  std::string shown = SignedHeading(caption, style) + "\n" + text + "\n";
+  std::string shown = SignedHeading(TextForTerminal(caption, ProcessCodeSet()), style) + "\n" +
+                      TextForTerminal(text, ProcessCodeSet()) + "\n";
   // A reader of the log learns which choice the run went on with; with OK
   // alone there was none to make.
   if (buttons.Count() > 1)

@@ -7,7 +7,9 @@
 #include <cstddef>
 
 #include "platform/posix/messagebox/MessageBoxButtons.h"
+#include "platform/posix/locale/UserLocale.h"
 #include "platform/posix/messagebox/MessageBoxKinds.h"
+#include "platform/posix/messagebox/TerminalText.h"
 #include "platform/posix/process/StopSignals.h"
 
 namespace platform {
@@ -71,9 +73,10 @@ std::optional<int> ShowTerminalMessageBox(const std::string& text, const std::st
                                           unsigned style) {
   int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return std::nullopt;
-  std::string heading = SignedHeading(caption, style);
+  std::string heading = SignedHeading(TextForTerminal(caption, ProcessCodeSet()), style);
   std::string rule(heading.size() < 8 ? 8 : heading.size(), '-');
-  WriteAll(tty, "\n" + heading + "\n" + rule + "\n" + text + "\n\n" + TerminalPrompt(style) + "\n");
+  WriteAll(tty, "\n" + heading + "\n" + rule + "\n" + TextForTerminal(text, ProcessCodeSet()) +
+                    "\n\n" + TerminalPrompt(style) + "\n");
   int answer = WaitForAnswer(tty, style);
   close(tty);
   return answer;

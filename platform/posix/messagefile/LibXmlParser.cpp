@@ -82,8 +82,10 @@ class ReadAhead {
   // xmlInputCloseCallback: the descriptor is closed by its owner.
   static int Close(void*) { return 0; }
 
-  // Whether the file was refused for a start tag with too many attributes.
+  // Whether the scan refused the file, and why.
   bool Refused() const { return m_refused; }
+  StartTagScanner::Refusal Why() const { return m_scanner.Why(); }
+  const StartTagScanner& Scanner() const { return m_scanner; }
 
  private:
   int m_fd;
@@ -121,7 +123,14 @@ XmlLoadError Failure(XmlLoadError::Reason reason) {
 
 // Why a parse that was not complete failed, first cause first.
 XmlLoadError ParseFailure(const CompactDocumentBuilder& builder, const ReadAhead& input) {
-  if (input.Refused()) return Failure(XmlLoadError::Reason::kTooManyAttributes);
+  if (input.Refused()) {
+    if (input.Why() != StartTagScanner::Refusal::kEncoding)
+      return Failure(XmlLoadError::Reason::kTooManyAttributes);
+    XmlLoadError error = Failure(XmlLoadError::Reason::kEncoding);
+    error.line = input.Scanner().Line();
+    error.column = input.Scanner().Column();
+    return error;
+  }
   if (builder.refused) return Failure(XmlLoadError::Reason::kDocumentType);
   XmlLoadError error =
       Failure(IsEncodingError(builder.firstError) ? XmlLoadError::Reason::kEncoding

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/SystemServices.h"
@@ -62,6 +63,54 @@ TEST(Win32Files, ReadsTheWholeFileAndHoldsItWithoutSharing) {
   EXPECT_TRUE(files.DeleteFileA(path.c_str()));
   EXPECT_FALSE(files.DeleteFileA(path.c_str()));
   EXPECT_EQ(files.OpenExclusiveForRead(path.c_str()), nullptr);
+}
+
+// The list deleted is the one read, or, unread, the one there when the run
+// began: a file renamed onto the name meanwhile stays.
+TEST(Win32Files, OnlyTheFileReadOrPinnedIsDeleted) {
+  TempFolder folder;
+  platform::SystemFiles files;
+  for (bool read : {true, false}) {
+    SCOPED_TRACE(read ? "read" : "pinned");
+    const std::string path = folder.Write("list.txt", "a.jpg\r\n");
+    if (read) {
+      std::unique_ptr<platform::OpenFile> file = files.OpenExclusiveForRead(path.c_str());
+      ASSERT_NE(file, nullptr);
+      EXPECT_EQ(ReadAll(*file), "a.jpg\r\n");
+    } else {
+      files.PinFile(path.c_str());
+    }
+    const std::string other = folder.Write("other.txt", "never read\r\n");
+    ASSERT_TRUE(::MoveFileExA(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(files.DeleteFileA(path.c_str()));
+    EXPECT_NE(::GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Nothing swapped: deleted as before.
+    if (read) {
+      ASSERT_NE(files.OpenExclusiveForRead(path.c_str()), nullptr);
+    } else {
+      files.PinFile(path.c_str());
+    }
+    EXPECT_TRUE(files.DeleteFileA(path.c_str()));
+    EXPECT_EQ(::GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+  // Nothing there when the run began: a file put there later stays.
+  const std::string later = folder.Dir() + "\\later.txt";
+  files.PinFile(later.c_str());
+  folder.Write("later.txt", "x");
+  EXPECT_FALSE(files.DeleteFileA(later.c_str()));
+  EXPECT_TRUE(::DeleteFileA(later.c_str()));
+}
+
+// Paths that name no file on a disk are refused before they are opened: a
+// pipe server would otherwise learn, or act as, the caller's identity.
+TEST(Win32Files, DevicesAndPipesAreNoList) {
+  platform::SystemFiles files;
+  for (const char* path : {"\\\\.\\pipe\\tellan-test", "\\\\.\\NUL", "NUL", "CON",
+                           "\\\\?\\GLOBALROOT\\Device\\Null", "\\\\server\\pipe\\name"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(files.OpenExclusiveForRead(path), nullptr);
+  }
 }
 
 TEST(Win32Files, AFileHeldOpenElsewhereOrAFolderIsNoList) {
