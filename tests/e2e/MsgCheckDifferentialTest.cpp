@@ -22,6 +22,7 @@
 #include "common/ShippedCultures.h"
 #include "e2e/Harness.h"
 #include "e2e/Photos.h"
+#include "platform/posix/messagebox/TerminalText.h"
 
 namespace {
 
@@ -113,16 +114,22 @@ Shown ShownByTellan(const Sandbox& box, const std::string& store, const std::str
   return shown;
 }
 
+// The preview is what the box holds; the harness reads the box on a UTF-8
+// terminal, which shows the controls of a text escaped rather than obeying them.
+std::string OnTerminal(const std::string& text) { return platform::TextForTerminal(text, "UTF-8"); }
+
 void ExpectSameBoxesAs(const CheckerRun& checked, const Shown& shown) {
   ASSERT_GE(checked.status, 0);
   ASSERT_LE(checked.status, 2) << checked.out;
-  EXPECT_EQ(expected::JsonText(checked.out, "box", "MsgBoxTitle"), shown.title) << checked.out;
-  EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTNoSupportFile"), shown.noSupportFile)
+  EXPECT_EQ(OnTerminal(expected::JsonText(checked.out, "box", "MsgBoxTitle")), shown.title)
       << checked.out;
-  EXPECT_EQ(expected::JsonText(checked.out, "box", "ErrVSTIncNoSupportFile"),
+  EXPECT_EQ(OnTerminal(expected::JsonText(checked.out, "box", "ErrVSTNoSupportFile")),
+            shown.noSupportFile)
+      << checked.out;
+  EXPECT_EQ(OnTerminal(expected::JsonText(checked.out, "box", "ErrVSTIncNoSupportFile")),
             shown.incNoSupportFile)
       << checked.out;
-  EXPECT_EQ(expected::JsonText(checked.out, "createLibShown", "text"), shown.createLib)
+  EXPECT_EQ(OnTerminal(expected::JsonText(checked.out, "createLibShown", "text")), shown.createLib)
       << checked.out;
 }
 
