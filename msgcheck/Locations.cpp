@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "msgcheck/Encodings.h"
+#include "msgcheck/Text.h"
 #include "platform/CheckerSystem.h"
 
 namespace msgcheck {
@@ -47,24 +48,6 @@ char32_t Utf8Value(const std::string& bytes, std::size_t p, std::size_t length) 
     return kReplacement;
   }
   return value;
-}
-
-void AppendUtf8(char32_t c, std::string* out) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 std::string Utf8Of(const std::u32string& text, std::size_t from, std::size_t to) {

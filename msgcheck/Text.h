@@ -9,6 +9,9 @@
 
 namespace msgcheck {
 
+// Appends code point c to out in UTF-8.
+void AppendUtf8(char32_t c, std::string* out);
+
 // A lone surrogate becomes U+FFFD, so the result is always valid UTF-8.
 std::string Utf8FromUtf16(const std::u16string& text);
 

@@ -1,5 +1,7 @@
 #include "platform/posix/messagebox/TerminalText.h"
 
+#include "platform/TerminalText.h"
+
 #include <iconv.h>
 
 #include <cstdio>
@@ -8,10 +10,12 @@
 namespace platform {
 namespace {
 
+// A box keeps its line breaks, tabs and the bidi marks translations need;
+// every other code point a terminal could act on is replaced.
 bool ActsOnTerminal(char32_t c) {
-  if (c < 0x20) return c != '\t' && c != '\n';
-  if (c >= 0x7F && c <= 0x9F) return true;
-  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+  const bool kept = c == '\t' || c == '\n' || c == 0x061C || c == 0x200E || c == 0x200F ||
+                    c == 0x2028 || c == 0x2029;
+  return !kept && IsUnsafeForTerminal(static_cast<long>(c));
 }
 
 void AppendEscaped(char32_t c, std::string* out) {
@@ -24,24 +28,6 @@ bool IsUtf8(const char* codeSet) {
   return strcasecmp(codeSet, "UTF-8") == 0 || strcasecmp(codeSet, "UTF8") == 0;
 }
 
-// The length of the UTF-8 sequence at p and its code point; 0 when the
-// bytes are no such sequence.
-std::size_t Utf8Sequence(const unsigned char* p, std::size_t left, char32_t* c) {
-  const unsigned char lead = p[0];
-  std::size_t length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-  if (length == 0 || length > left) return 0;
-  *c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0;
-    *c = (*c << 6) | (p[i] & 0x3F);
-  }
-  return length;
-}
-
 }  // namespace
 
 // Each character is decoded where it stands and either kept as its own bytes
@@ -51,20 +37,16 @@ std::size_t Utf8Sequence(const unsigned char* p, std::size_t left, char32_t* c) 
 std::string TextForTerminal(const std::string& text, const char* codeSet) {
   std::string out;
   out.reserve(text.size());
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   if (codeSet != nullptr && IsUtf8(codeSet)) {
     for (std::size_t at = 0; at < text.size();) {
-      char32_t c = 0;
-      const std::size_t length = Utf8Sequence(bytes + at, text.size() - at, &c);
-      if (length == 0) {
+      const std::size_t start = at;
+      const long c = NextUtf8(text, &at);
+      if (c < 0) {
         out += '?';  // no character: never a byte a terminal could take as C1
-        ++at;
-      } else if (ActsOnTerminal(c)) {
-        AppendEscaped(c, &out);
-        at += length;
+      } else if (ActsOnTerminal(static_cast<char32_t>(c))) {
+        AppendEscaped(static_cast<char32_t>(c), &out);
       } else {
-        out.append(text, at, length);
-        at += length;
+        out.append(text, start, at - start);
       }
     }
     return out;
