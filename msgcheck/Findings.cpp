@@ -57,6 +57,8 @@ const std::vector<FindingKind> kKinds = {
     {"createlib-conversion", Severity::kWarning,
      "ErrVSTCreateLib takes the code through another conversion"},
     {"createlib-percent", Severity::kWarning, "ErrVSTCreateLib shows a '%' as written"},
+    {"glyph-missing", Severity::kWarning,
+     "a character no font of the desktop box draws (--render): it shows as an empty box"},
     {"lcid-prefix", Severity::kNote, "an LCID written with 0x, which reads as meant"},
     {"carried-key-absent", Severity::kNote,
      "a culture lacks MsgBoxOK, which the catalog carries but no box shows"},

@@ -147,5 +147,10 @@ std::string SettingsViewText(bool sixtyFourBitView) {
   return sizeof(void*) == 8 ? " (64-bit view)" : "";
 }
 
+// Pictures are drawn by the Linux program's desktop box only.
+BoxPicture PictureOfBox(const std::string&, const std::string&, unsigned, const std::string&) {
+  return BoxPicture{};
+}
+
 }  // namespace checker
 }  // namespace platform
