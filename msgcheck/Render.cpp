@@ -70,8 +70,8 @@ Rendering RenderBoxes(const std::string& dir, const FileCheck& message,
     // Texts as a desktop user's, whatever the checker's own locale.
     platform::checker::TakeUpUserLcid(culture.lcid);
     const BoxCheck box = CheckBox(messagePath, neutralPath, culture.lcid);
-    const bool ownCulture = box.cultureChosen && box.culturePath == messagePath &&
-                            box.cultureIndex == culture.index;
+    const bool ownCulture =
+        box.cultureChosen && box.culturePath == messagePath && box.cultureIndex == culture.index;
     bool titleChecked = false;
     for (const std::string& key : BuiltInKeys()) {
       if (!IsShownKey(key) || key == kTitleKey) continue;
@@ -106,8 +106,7 @@ Rendering RenderBoxes(const std::string& dir, const FileCheck& message,
                 ", which no font of the box draws on this desktop: each shows as an empty box",
             message.role, culture.index});
       };
-      if (drawnBox.textUnknownCount > 0)
-        add(key, drawnBox.textUnknown, drawnBox.textUnknownCount);
+      if (drawnBox.textUnknownCount > 0) add(key, drawnBox.textUnknown, drawnBox.textUnknownCount);
       if (drawnBox.captionUnknownCount > 0 && !titleChecked)
         add(kTitleKey, drawnBox.captionUnknown, drawnBox.captionUnknownCount);
       titleChecked = true;

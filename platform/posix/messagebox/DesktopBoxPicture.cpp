@@ -137,8 +137,7 @@ void CheckGlyphs(const PictureEntryPoints& p, void* dialog, const std::string& u
                  const std::string& utf8Caption, BoxPicture* picture) {
   if (void* label = TextLabel(p, dialog)) {
     picture->textUnknownCount = UnknownIn(p, p.labelGetLayout(label));
-    if (picture->textUnknownCount > 0)
-      picture->textUnknown = UnknownCharacters(p, label, utf8Text);
+    if (picture->textUnknownCount > 0) picture->textUnknown = UnknownCharacters(p, label, utf8Text);
   }
   // The title, in the font of the box itself: the window manager's own
   // font may differ, and a display without one shows no title at all.
@@ -174,9 +173,9 @@ int NotePainted(void* /*widget*/, void* /*cairo*/, void* data) {
 void SettleOnScreen(const gtk::EntryPoints& gtk, const PictureEntryPoints& p, void* dialog) {
   bool painted = false;
   constexpr int kConnectAfter = 1;
-  const unsigned long handler = gtk.signalConnectData(
-      dialog, "draw", reinterpret_cast<gtk::Callback>(&NotePainted), &painted, nullptr,
-      kConnectAfter);
+  const unsigned long handler =
+      gtk.signalConnectData(dialog, "draw", reinterpret_cast<gtk::Callback>(&NotePainted), &painted,
+                            nullptr, kConnectAfter);
   gtk.widgetShowAll(dialog);
   for (int i = 0; i < 500 && !painted; ++i) {
     if (!gtk.mainContextIteration(nullptr, 0)) (void)usleep(10000);

@@ -66,12 +66,12 @@ void* NewDesktopDialog(const gtk::EntryPoints& gtk, const std::string& text,
   const MessageBoxIconLook& icon = IconLookOfStyle(style);
   const std::string utf8Text = Utf8FromLocale(text);
   void* dialog = gtk.messageDialogNew(nullptr, gtk::kDialogModal, icon.gtkMessageType,
-                                       gtk::kButtonsNone, "%s", utf8Text.c_str());
+                                      gtk::kButtonsNone, "%s", utf8Text.c_str());
   if (dialog == nullptr) return nullptr;
   // GTK 3 message dialogs show no icon of their own any more.
   if (icon.gtkIconName != nullptr) {
     gtk.messageDialogSetImage(dialog,
-                               gtk.imageNewFromIconName(icon.gtkIconName, gtk::kIconSizeDialog));
+                              gtk.imageNewFromIconName(icon.gtkIconName, gtk::kIconSizeDialog));
   }
   for (std::size_t i = 0; i < buttons.Count(); ++i) {
     gtk.dialogAddButton(dialog, ButtonLabel(gtk, buttons[i]).c_str(), buttons[i].answer);
