@@ -79,8 +79,8 @@ Rendering RenderBoxes(const std::string& dir, const FileCheck& message,
       if (key == "ErrVSTCreateLib") text = FormatWithOneString(text, kPictureCode);
       Picture picture{culture.index, culture.lcid, key,
                       (std::filesystem::u8path(dir) / PictureName(culture.lcid, key)).u8string()};
-      const platform::checker::BoxPicture drawnBox =
-          platform::checker::PictureOfBox(text, box.texts.at(kTitleKey), kBoxStyle, picture.path);
+      const platform::checker::BoxPicture drawnBox = platform::checker::PictureOfBox(
+          text, box.texts.at(kTitleKey), kBoxStyle, culture.lcid, picture.path);
       using Outcome = platform::checker::BoxPicture::Outcome;
       if (drawnBox.outcome == Outcome::kUnsupported) {
         rendering.problem = "--render draws the Linux program's desktop box: Linux only";

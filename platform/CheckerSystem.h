@@ -81,9 +81,11 @@ struct BoxPicture {
   std::string captionUnknown;
   unsigned captionUnknownCount = 0;
 };
-// text and caption are narrow, in the code set texts are converted to.
+// text and caption are narrow, in the code set texts are converted to; what
+// the toolkit writes itself (the buttons) is in the language of a user of
+// lcid where this machine has a locale for it.
 BoxPicture PictureOfBox(const std::string& text, const std::string& caption, unsigned style,
-                        const std::string& pngPath);
+                        std::uint32_t lcid, const std::string& pngPath);
 
 // Writes a report to standard output as it is: UTF-8.
 void WriteOut(const std::string& text);

@@ -148,7 +148,8 @@ std::string SettingsViewText(bool sixtyFourBitView) {
 }
 
 // Pictures are drawn by the Linux program's desktop box only.
-BoxPicture PictureOfBox(const std::string&, const std::string&, unsigned, const std::string&) {
+BoxPicture PictureOfBox(const std::string&, const std::string&, unsigned, std::uint32_t,
+                        const std::string&) {
   return BoxPicture{};
 }
 

@@ -3,9 +3,11 @@
 // without waiting for an answer, drawn by GTK onto an image and written as
 // PNG, and the characters of its texts that no font of the box draws.
 #include <dlfcn.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/posix/messagebox/DesktopDialog.h"
 #include "platform/posix/messagebox/GtkEntryPoints.h"
 #include "platform/posix/messagebox/MessageBoxButtons.h"
+#include "platform/posix/locale/LcidTable.h"
 #include "platform/posix/process/StopSignals.h"
 #include "platform/posix/locale/Utf8Text.h"
 
@@ -185,10 +188,49 @@ void SettleOnScreen(const gtk::EntryPoints& gtk, const PictureEntryPoints& p, vo
   p.signalHandlerDisconnect(dialog, handler);
 }
 
+// The toolkit's own words (the buttons' labels) in the language of a user of
+// lcid, for as long as it lives: the first locale named for lcid, as
+// "ja_JP.UTF-8", when this machine has it; else they stay as they are.
+class ToolkitLanguage {
+ public:
+  explicit ToolkitLanguage(std::uint32_t lcid) {
+    struct Wanted {
+      std::uint32_t lcid;
+      std::string name;
+    } wanted{lcid, std::string()};
+    ForEachNamedLcid(
+        [](const char* name, std::uint32_t named, void* context) {
+          auto* w = static_cast<Wanted*>(context);
+          const std::string windows(name);
+          // Language and region alone: a POSIX name has no script there.
+          if (named != w->lcid || !w->name.empty() || windows.size() != 5 || windows[2] != '-')
+            return;
+          w->name = windows.substr(0, 2) + "_" + windows.substr(3) + ".UTF-8";
+          for (std::size_t i = 3; i < 5; ++i)
+            w->name[i] = static_cast<char>(
+                w->name[i] >= 'a' && w->name[i] <= 'z' ? w->name[i] - 'a' + 'A' : w->name[i]);
+        },
+        &wanted);
+    const char* current = setlocale(LC_MESSAGES, nullptr);
+    m_previous = current != nullptr ? current : "C";
+    if (wanted.name.empty() || setlocale(LC_MESSAGES, wanted.name.c_str()) == nullptr) {
+      m_previous.clear();
+    }
+  }
+  ~ToolkitLanguage() {
+    if (!m_previous.empty()) (void)setlocale(LC_MESSAGES, m_previous.c_str());
+  }
+  ToolkitLanguage(const ToolkitLanguage&) = delete;
+  ToolkitLanguage& operator=(const ToolkitLanguage&) = delete;
+
+ private:
+  std::string m_previous;
+};
+
 }  // namespace
 
 BoxPicture PictureOfBox(const std::string& text, const std::string& caption, unsigned style,
-                        const std::string& pngPath) {
+                        std::uint32_t lcid, const std::string& pngPath) {
   StopSignalsHeld held;
   BoxPicture picture;
   picture.outcome = BoxPicture::Outcome::kNoDisplay;
@@ -197,6 +239,7 @@ BoxPicture PictureOfBox(const std::string& text, const std::string& caption, uns
   static const PictureEntryPoints* const p = LoadPictureEntryPoints();
   if (p == nullptr) return picture;
 
+  const ToolkitLanguage language(lcid);
   const MessageBoxButtons buttons(style);
   void* dialog = NewDesktopDialog(*gtk, text, caption, style, buttons);
   if (dialog == nullptr) return picture;
