@@ -28,8 +28,8 @@ def run(*args, env=None):
     return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8")
 
 
-def run_json(*args):
-    status, out, err = run("--json", *args)
+def run_json(*args, env=None):
+    status, out, err = run("--json", *args, env=env)
     report = json.loads(out)
     assert report["exitStatus"] == status, (report, status, err)
     return status, report
@@ -44,9 +44,11 @@ class Pictures(unittest.TestCase):
     def test_shipped_cultures_each_box_drawn_and_named(self):
         with tempfile.TemporaryDirectory() as folder:
             out_dir = os.path.join(folder, "new", "pictures")  # made when missing
+            # In the C locale: the pictures are a desktop user's, whatever the checker's.
             status, report = run_json("--render=" + out_dir,
                                       os.path.join(MESSAGES, "messages.xml"),
-                                      os.path.join(MESSAGES, "messages-neutral.xml"))
+                                      os.path.join(MESSAGES, "messages-neutral.xml"),
+                                      env=dict(os.environ, LC_ALL="C"))
             # Every shipped culture, Japanese too, is drawn without a missing glyph.
             self.assertEqual(status, 0, report["findings"])
             names = sorted("%s-%s.png" % (lcid, key) for lcid in ("0407", "0409", "040C", "0411")
