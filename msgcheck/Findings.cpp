@@ -77,6 +77,8 @@ const std::vector<FindingKind> kKinds = {
     {"createlib-conversion", Severity::kWarning,
      "ErrVSTCreateLib takes the code through another conversion"},
     {"createlib-percent", Severity::kWarning, "ErrVSTCreateLib shows a '%' as written"},
+    {"glyph-missing", Severity::kWarning,
+     "a character no font of the desktop box draws (--render): it shows as an empty box"},
     {"lcid-prefix", Severity::kNote, "an LCID written with 0x, which reads as meant"},
     {"lcid-leading", Severity::kNote,
      "characters before the LCID's digits read as 0 digits and change nothing"},

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "msgcheck/Findings.h"
 #include "msgcheck/MissingSetting.h"
 #include "msgcheck/Options.h"
+#include "msgcheck/Render.h"
 #include "msgcheck/Report.h"
 #include "msgcheck/RuleControl.h"
 #include "msgcheck/Statistics.h"
@@ -253,6 +255,19 @@ int main(int argc, char** argv) {
     report.hasUsers = true;
     report.users = WhoGetsWhat(messagePath, neutralPath);
     for (msgcheck::CultureUsers& users : report.users) users.path = shown(users.path);
+  }
+  if (!options.render.empty()) {
+    msgcheck::Rendering rendering =
+        msgcheck::RenderBoxes(options.render, report.files[0], messagePath, neutralPath);
+    if (!rendering.problem.empty()) {
+      (void)std::fprintf(stderr, "tellan-msgcheck: %s\n",
+                         platform::TerminalSafe(rendering.problem).c_str());
+      return msgcheck::kUsageError;
+    }
+    report.hasPictures = true;
+    report.pictures = std::move(rendering.pictures);
+    report.findings.insert(report.findings.end(), rendering.findings.begin(),
+                           rendering.findings.end());
   }
   if (!Control(options, {messagePath, neutralPath}, &report, &problem)) {
     (void)std::fprintf(stderr, "tellan-msgcheck: %s\n", platform::TerminalSafe(problem).c_str());

@@ -13,7 +13,8 @@ const char kUsage[] =
     "usage: tellan-msgcheck [--lcid HEX | --locale NAME] [--users] [--json | --sarif]\n"
     "                       [--disable=CODES] [--enable=CODES] [--fail-on=LEVEL]\n"
     "                       [--baseline=FILE] [--write-baseline=FILE]\n"
-    "                       [--stats] [--min-completeness=N] [MESSAGE_FILE [NEUTRAL_FILE]]\n";
+    "                       [--stats] [--min-completeness=N] [--render=DIR]\n"
+    "                       [MESSAGE_FILE [NEUTRAL_FILE]]\n";
 
 std::string HelpText() {
   std::string help = std::string(kUsage) +
@@ -42,6 +43,10 @@ std::string HelpText() {
                      "  --min-completeness=N\n"
                      "                   an error for each culture that translates less than N%\n"
                      "                   of the shown keys (0 to 100)\n"
+                     "  --render=DIR     a PNG of every box each culture shows, drawn on this\n"
+                     "                   display by the Linux program's desktop box, named by\n"
+                     "                   LCID and key; characters no font of the box draws are\n"
+                     "                   findings (Linux only; without a display, exit status 3)\n"
                      "  --help, -h       this help\n"
                      "  --version        the version\n"
                      "\n"
@@ -49,7 +54,8 @@ std::string HelpText() {
                      "  0  no error or warning (notes never count; see --fail-on)\n"
                      "  1  errors or warnings, the message file read\n"
                      "  2  the message file cannot be read, whatever --fail-on says\n"
-                     "  3  a usage error, or a baseline that cannot be read or written\n"
+                     "  3  a usage error, a baseline that cannot be read or written, or --render\n"
+                     "     without a display or a picture that cannot be written\n"
                      "\n"
                      "An XML comment directly before an element,\n"
                      "  <!-- tellan-msgcheck disable CODE[,CODE...] -->\n"
@@ -176,6 +182,10 @@ std::string ParseOptions(const std::vector<std::string>& arguments, Options* opt
       if (end == nullptr || *end != '\0' || !(percent >= 0 && percent <= 100))
         return "--min-completeness takes a percentage from 0 to 100: " + value;
       options->minCompleteness = percent;
+    } else if (TakeValue(arguments, &i, "--render", &value, &error)) {
+      if (!error.empty()) return error;
+      if (value.empty()) return "--render needs a folder";
+      options->render = value;
     } else if (argument == "--users") {
       options->users = true;
     } else if (argument == "--help" || argument == "-h") {

@@ -2,7 +2,8 @@
 //   tellan-msgcheck [--lcid HEX | --locale NAME] [--users] [--json | --sarif]
 //                   [--disable=CODES] [--enable=CODES] [--fail-on=LEVEL]
 //                   [--baseline=FILE] [--write-baseline=FILE]
-//                   [--stats] [--min-completeness=N] [MESSAGE_FILE [NEUTRAL_FILE]]
+//                   [--stats] [--min-completeness=N] [--render=DIR]
+//                   [MESSAGE_FILE [NEUTRAL_FILE]]
 #ifndef TELLAN_MSGCHECK_OPTIONS_H
 #define TELLAN_MSGCHECK_OPTIONS_H
 
@@ -26,6 +27,7 @@ struct Options {
   std::string baseline;       // --baseline: the findings to leave out
   std::string writeBaseline;  // --write-baseline: where to keep this run's findings
   bool stats = false;
+  std::string render;  // --render: the folder of the boxes' pictures; empty when not asked for
   double minCompleteness = -1;  // percent; below 0 when not asked for
   bool help = false;
   bool version = false;

@@ -378,6 +378,26 @@ std::string SarifResult(const Finding& finding, const std::string& fingerprint,
   return out + "}";
 }
 
+void HumanPictures(const Report& report, std::string* out) {
+  *out += "pictures of the boxes:\n";
+  for (const Picture& picture : report.pictures) {
+    *out += "  culture " + Padded(std::to_string(picture.culture + 1), 4) +
+            Padded(HexLcid(picture.lcid), 9) + Padded(picture.key, 24) + Shown(picture.path) + "\n";
+  }
+}
+
+void JsonPictures(const Report& report, std::string* out) {
+  *out += ",\"pictures\":[";
+  for (std::size_t i = 0; i < report.pictures.size(); ++i) {
+    const Picture& picture = report.pictures[i];
+    if (i > 0) *out += ",";
+    *out += "{\"culture\":" + std::to_string(picture.culture + 1) +
+            ",\"lcid\":" + JsonString(HexLcid(picture.lcid)) +
+            ",\"key\":" + JsonString(picture.key) + ",\"path\":" + JsonString(picture.path) + "}";
+  }
+  *out += "]";
+}
+
 }  // namespace
 
 std::string HumanReport(const Report& report, bool escapeNonAscii) {
@@ -401,6 +421,10 @@ std::string HumanReport(const Report& report, bool escapeNonAscii) {
     out += "\n";
     HumanStatistics(report, &out);
   }
+  if (report.hasPictures) {
+    out += "\n";
+    HumanPictures(report, &out);
+  }
   if (report.hasBaseline) {
     out += "\n" + Counted(report.known.size(), "finding") + " of the baseline left out, " +
            std::to_string(report.absent) + (report.absent == 1 ? " entry" : " entries") +
@@ -422,6 +446,7 @@ std::string JsonReport(const Report& report) {
   if (report.hasUser) JsonBox(report, &out);
   if (report.hasUsers) JsonUsers(report, &out);
   if (report.hasStatistics) JsonStatistics(report, &out);
+  if (report.hasPictures) JsonPictures(report, &out);
   if (report.hasBaseline) {
     out += ",\"baseline\":{\"leftOut\":" + std::to_string(report.known.size()) +
            ",\"absent\":" + std::to_string(report.absent) + "}";

@@ -9,6 +9,7 @@
 #include "msgcheck/BoxCheck.h"
 #include "msgcheck/FileCheck.h"
 #include "msgcheck/Findings.h"
+#include "msgcheck/Render.h"
 #include "msgcheck/Statistics.h"
 
 namespace msgcheck {
@@ -35,11 +36,13 @@ struct Report {
   std::vector<std::string> knownFingerprints;
   std::size_t absent = 0;
   std::vector<CultureStatistics> statistics;  // with hasStatistics
+  std::vector<Picture> pictures;              // with hasPictures
   int exitStatus = kClean;
   bool hasUser = false;
   bool hasUsers = false;
   bool hasBaseline = false;
   bool hasStatistics = false;
+  bool hasPictures = false;
 };
 
 // The version the checker reports, that of the program it was built with.

@@ -1,6 +1,7 @@
 // What the translators' checker (msgcheck/) needs of its OS beyond the
 // program's own services, one implementation per OS: posix/checker/ and
-// win32/, chosen by this folder's CMakeLists.txt. Nothing fakes them: the
+// win32/, chosen by this folder's CMakeLists.txt (the picture of a box beside
+// the desktop box's own code, posix/messagebox/DesktopBoxPicture.cpp). Nothing fakes them: the
 // checker is tested as a program.
 #ifndef TELLAN_PLATFORM_CHECKERSYSTEM_H
 #define TELLAN_PLATFORM_CHECKERSYSTEM_H
@@ -85,6 +86,30 @@ std::string SettingsViewText(bool sixtyFourBitView);
 // Standard input copied into a new file of its own, whose path is given;
 // false when it cannot be. The caller removes the file.
 bool SaveStandardInput(std::string* path);
+
+// The picture of a message box as the program shows it on this desktop,
+// written as a PNG file, and the characters of its texts that no font of the
+// box draws (each would show as an empty box).
+struct BoxPicture {
+  enum class Outcome {
+    kWritten,
+    kNoDisplay,    // no display is set, or the toolkit cannot open it
+    kNotWritten,   // the box was drawn but the file cannot be written
+    kUnsupported,  // this OS draws no pictures (Windows)
+  };
+  Outcome outcome = Outcome::kUnsupported;
+  // UTF-8, each character once; a count above their number means glyphs the
+  // box's layout lacks that no single character shows alone.
+  std::string textUnknown;
+  unsigned textUnknownCount = 0;
+  std::string captionUnknown;
+  unsigned captionUnknownCount = 0;
+};
+// text and caption are narrow, in the code set texts are converted to; what
+// the toolkit writes itself (the buttons) is in the language of a user of
+// lcid where this machine has a locale for it.
+BoxPicture PictureOfBox(const std::string& text, const std::string& caption, unsigned style,
+                        std::uint32_t lcid, const std::string& pngPath);
 
 // Writes a report to standard output as it is: UTF-8.
 void WriteOut(const std::string& text);

@@ -39,6 +39,9 @@ if [[ $profile == full ]]; then
     binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 mingw-w64-tools
     wine64 wine xvfb xauth
     libgtk-3-0 adwaita-icon-theme
+    # A Japanese font, so that tellan-msgcheck --render draws the shipped ja-JP
+    # culture and finds no glyph missing in it.
+    fonts-ipafont-gothic
     dbus-daemon at-spi2-core python3-pyatspi python3-pil x11-utils xdotool
     # A window manager, so that the pictures in docs/ show each box with its
     # frame and title.

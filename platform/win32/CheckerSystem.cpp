@@ -239,5 +239,11 @@ std::string SettingsViewText(bool sixtyFourBitView) {
   return sizeof(void*) == 8 ? " (64-bit view)" : "";
 }
 
+// Pictures are drawn by the Linux program's desktop box only.
+BoxPicture PictureOfBox(const std::string&, const std::string&, unsigned, std::uint32_t,
+                        const std::string&) {
+  return BoxPicture{};
+}
+
 }  // namespace checker
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/AsciiCase.h"
+#include "platform/posix/messagebox/DesktopDialog.h"
 #include "platform/posix/messagebox/GtkEntryPoints.h"
 #include "platform/posix/messagebox/MessageBoxButtons.h"
 #include "platform/posix/messagebox/MessageBoxIcon.h"
@@ -57,6 +58,33 @@ std::string ButtonLabel(const gtk::EntryPoints& gtk, const MessageBoxButton& but
 
 }  // namespace
 
+void* NewDesktopDialog(const gtk::EntryPoints& gtk, const std::string& text,
+                       const std::string& caption, unsigned style,
+                       const MessageBoxButtons& buttons) {
+  // "%s": the text is shown as it is, never read as a format or as markup.
+  // GTK copies it while the dialog is made.
+  const MessageBoxIconLook& icon = IconLookOfStyle(style);
+  const std::string utf8Text = Utf8FromLocale(text);
+  void* dialog = gtk.messageDialogNew(nullptr, gtk::kDialogModal, icon.gtkMessageType,
+                                      gtk::kButtonsNone, "%s", utf8Text.c_str());
+  if (dialog == nullptr) return nullptr;
+  // GTK 3 message dialogs show no icon of their own any more.
+  if (icon.gtkIconName != nullptr) {
+    gtk.messageDialogSetImage(dialog,
+                              gtk.imageNewFromIconName(icon.gtkIconName, gtk::kIconSizeDialog));
+  }
+  for (std::size_t i = 0; i < buttons.Count(); ++i) {
+    gtk.dialogAddButton(dialog, ButtonLabel(gtk, buttons[i]).c_str(), buttons[i].answer);
+  }
+  gtk.windowSetTitle(dialog, Utf8FromLocale(caption).c_str());
+  gtk.windowSetPosition(dialog, gtk::kWindowPositionCenter);
+  gtk.windowSetKeepAbove(dialog, 1);
+  gtk.dialogSetDefaultResponse(dialog, buttons.Default().answer);
+  // Windows disables the close box of a box without an Escape answer.
+  if (!buttons.EscapeAnswer()) gtk.windowSetDeletable(dialog, 0);
+  return dialog;
+}
+
 std::optional<int> ShowDesktopMessageBox(const std::string& text, const std::string& caption,
                                          unsigned style) {
   // Held back from here on, so that every thread the toolkit starts leaves
@@ -65,28 +93,9 @@ std::optional<int> ShowDesktopMessageBox(const std::string& text, const std::str
   const gtk::EntryPoints* gtk = gtk::InitialisedGtk();
   if (gtk == nullptr) return std::nullopt;
 
-  // "%s": the text is shown as it is, never read as a format or as markup.
-  // GTK copies it while the dialog is made.
-  const MessageBoxIconLook& icon = IconLookOfStyle(style);
-  const std::string utf8Text = Utf8FromLocale(text);
-  void* dialog = gtk->messageDialogNew(nullptr, gtk::kDialogModal, icon.gtkMessageType,
-                                       gtk::kButtonsNone, "%s", utf8Text.c_str());
-  if (dialog == nullptr) return std::nullopt;
-  // GTK 3 message dialogs show no icon of their own any more.
-  if (icon.gtkIconName != nullptr) {
-    gtk->messageDialogSetImage(dialog,
-                               gtk->imageNewFromIconName(icon.gtkIconName, gtk::kIconSizeDialog));
-  }
   MessageBoxButtons buttons(style);
-  for (std::size_t i = 0; i < buttons.Count(); ++i) {
-    gtk->dialogAddButton(dialog, ButtonLabel(*gtk, buttons[i]).c_str(), buttons[i].answer);
-  }
-  gtk->windowSetTitle(dialog, Utf8FromLocale(caption).c_str());
-  gtk->windowSetPosition(dialog, gtk::kWindowPositionCenter);
-  gtk->windowSetKeepAbove(dialog, 1);
-  gtk->dialogSetDefaultResponse(dialog, buttons.Default().answer);
-  // Windows disables the close box of a box without an Escape answer.
-  if (!buttons.EscapeAnswer()) gtk->windowSetDeletable(dialog, 0);
+  void* dialog = NewDesktopDialog(*gtk, text, caption, style, buttons);
+  if (dialog == nullptr) return std::nullopt;
   Waiting waiting{&buttons, std::nullopt};
   gtk->signalConnectData(dialog, "response", reinterpret_cast<gtk::Callback>(&OnResponse), &waiting,
                          nullptr, 0);

@@ -172,6 +172,16 @@ TEST(WineMsgCheck, SlashQuestionMarkShowsTheCommandLine) {
   EXPECT_EQ(help.out.rfind("usage: tellan-msgcheck", 0), 0u) << help.out;
 }
 
+// Pictures are drawn by the Linux program's desktop box: here a usage error
+// that says so, with no report.
+TEST(WineMsgCheck, RenderIsLinuxOnly) {
+  const std::string fixtures = winrun::WindowsPathOf(TELLAN_MSGCHECK_FIXTURES);
+  ConsoleRun checked = RunChecker("--json --render=boxes \"" + fixtures + "\\clean.xml\"");
+  EXPECT_EQ(checked.exitCode, 3u) << checked.out;
+  EXPECT_EQ(checked.out,
+            "tellan-msgcheck: --render draws the Linux program's desktop box: Linux only\r\n");
+}
+
 // Settings that a 32-bit program wrote (all in the 32-bit view) are not the
 // ones this 64-bit checker reads: it names the first value it missed and
 // where it looked.
