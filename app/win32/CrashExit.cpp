@@ -26,10 +26,19 @@ namespace {
 // the process without a second attempt.
 volatile LONG g_crashLogged = 0;
 
+// More than a crash's entry takes, with its settings read.
+constexpr std::size_t kEntryRoom = 64 * 1024;
+
 // The crash's entry in the event log, as the LogLevel asks: Windows Error
 // Reporting is off (InstallCrashExit), so this is the only record of it.
 void LogCrash(const EXCEPTION_POINTERS* exception) noexcept {
   if (exception == nullptr || exception->ExceptionRecord == nullptr) return;
+  // The entry is composed on the heap. A heap that serves nothing more (the
+  // fault may have come from it) would make the entry a second fault inside
+  // this filter, which Windows cannot end cleanly; the run then ends without it.
+  void* room = std::malloc(kEntryRoom);
+  if (room == nullptr) return;
+  std::free(room);
   const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
   const auto address = reinterpret_cast<std::uintptr_t>(record.ExceptionAddress);
   char path[MAX_PATH] = "";
