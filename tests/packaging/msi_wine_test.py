@@ -234,6 +234,11 @@ def main():
         sys.exit("%s lacks the MSI, tellan-older.msi or VSLIB.dll: %s" % (folder, names))
     logs = os.path.join(folder, "logs")
     os.makedirs(logs, exist_ok=True)
+    # The prefix may come from other runs (the PE32 lane's tests) that left
+    # the product's settings in it: the first install is onto a machine
+    # without the product.
+    for view in (32, 64):
+        run(WINE64, "reg", "delete", "HKLM\\SOFTWARE\\ORDEX", "/f", "/reg:%d" % view)
     default_install(folder, newer[0], older, logs)
     over_the_product(folder, newer[0], logs)
     if failures:
