@@ -329,6 +329,10 @@ def main():
                         help="a sample of the calls, as under emulation (tools/vm32.sh's VM), where it is"
                              " the default; --no-sample sweeps every call there too"
                              " (tools/pe32-fault-sweep.sh)")
+    parser.add_argument("--sample-where-i686-sweeps", metavar="WINE32", default=None,
+                        help="the x64 twin's option: sample where the i686 build's suite sweeps every"
+                             " call, that is where WINE32 runs 32-bit programs here and TELLAN_VM32 is"
+                             " not vm; elsewhere (its suite sampled in the VM) sweep every call here")
     parser.add_argument("--timeout", type=float, default=TIMEOUT,
                         help="seconds a run may take before it counts as hung (a slower emulation, a busy"
                              " machine)")
@@ -337,9 +341,17 @@ def main():
     args = parser.parse_args()
     args.program = os.path.abspath(args.program)
     args.messages = os.path.abspath(args.messages)
-    runs_here = subprocess.run(["sh", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                                   "wine-runs.sh"), args.wine],
-                               capture_output=True, text=True)
+
+    def wine_runs(wine):
+        return subprocess.run(["sh", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                  "wine-runs.sh"), wine],
+                              capture_output=True, text=True)
+    # The whole sweep runs once per machine: in the i686 build where 32-bit
+    # programs run here, else in its x64 twin (the VM's i686 suite samples).
+    if args.sample_where_i686_sweeps:
+        args.sample = (os.environ.get("TELLAN_VM32") != "vm" and
+                       wine_runs(args.sample_where_i686_sweeps).returncode == 0)
+    runs_here = wine_runs(args.wine)
     if runs_here.returncode != 0:
         print("SKIPPED:", runs_here.stdout.strip())
         return args.skip_status
